@@ -1,0 +1,27 @@
+# make run    installs what is missing, builds, starts the calendar
+# make check  installs what is missing, builds, runs every test
+BUILD ?= build
+APP ?= test
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run check clean
+
+all: build
+
+deps:
+	@tools/install-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@tools/run-app "$(BUILD)" "$(APP)"
+
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,295 @@
+#include "DateCn.h"
+
+#include <cstdlib>
+
+namespace {
+
+// ---- Gregorian --------------------------------------------------------------
+
+constexpr std::int32_t DayOfYear(const DateParts& p) noexcept
+{
+    const auto& lengths = MonthDays[IsLeapGregorianYear(p.Year)];
+    std::int32_t sum = p.Day;
+    for (unsigned m = 1; m < p.Month && m <= 12; ++m) sum += lengths[m - 1];
+    return sum;
+}
+
+// ---- Lunar walk ---------------------------------------------------------------
+
+constexpr std::int32_t Encode(int month, int day) noexcept
+{
+    return month > 0 ? month * 100 + day : month * 100 - day;
+}
+
+// The lunar code of day e (0 for 1 January) of the Gregorian year whose table
+// entry is `entry`. `januaryInLeapMonth` says slot 0 is a leap month, which
+// the entry itself cannot tell: it is known from 31 December of the year before.
+constexpr std::int32_t LunarCodeInYear(std::size_t entry, int e, bool januaryInLeapMonth) noexcept
+{
+    const std::uint8_t b0 = LunarYearTable[entry * 4];
+    const unsigned mask = unsigned{LunarYearTable[entry * 4 + 1]} << 8 | LunarYearTable[entry * 4 + 2];
+    const int leapAfter = LunarYearTable[entry * 4 + 3];  // 0, or 2..11
+    const int startDay = b0 & 0x7F;                        // [1, 30]
+
+    int number = (b0 & 0x80) ? 12 : 11;
+    int f = ((mask & 0x8000) ? 30 : 29) - startDay;  // the last e inside slot 0
+    if (e <= f) return Encode(januaryInLeapMonth ? -number : number, startDay + e);
+
+    // 31 December lies in slot 12 or 13, so the walk ends well before slot 15.
+    for (int i = 1; i < 16; ++i) {
+        const int next = number < 0 ? -number + 1 : number + 1;
+        number = number == leapAfter ? -leapAfter : (next > 12 ? 1 : next);
+        const int length = (mask >> (15 - i) & 1) ? 30 : 29;
+        if (e <= f + length) return Encode(number, e - f);
+        f += length;
+    }
+    return 0;
+}
+
+// Whether 1 January of each table year lies in a leap month, derived from the
+// table at compile time: it does when 31 December of the year before does.
+constexpr std::array<bool, TableYears> JanuaryInLeapMonth = [] {
+    std::array<bool, TableYears> leap{};
+    for (std::size_t i = 1; i < TableYears; ++i) {
+        const int lastDay = IsLeapGregorianYear(FirstTableYear + i - 1) ? 365 : 364;
+        leap[i] = LunarCodeInYear(i - 1, lastDay, leap[i - 1]) < 0;
+    }
+    return leap;
+}();
+
+// 1 to 19 January 2034 lie in the leap month after the 11th month of 2033.
+static_assert(JanuaryInLeapMonth[2034 - FirstTableYear]);
+static_assert(LunarCodeInYear(2017 - FirstTableYear, 203, false) == -601);  // 23 July 2017
+
+// ---- Star signs -------------------------------------------------------------
+
+// Each month splits into an earlier sign up to `lastEarly` and a later one.
+struct SignCut {
+    int lastEarly;
+    std::u16string_view early;
+    std::u16string_view late;
+};
+
+constexpr std::u16string_view Pisces = u"雙魚座";
+constexpr std::u16string_view PiscesSimplified = u"雙鱼座";
+
+constexpr std::array<SignCut, 12> SignCuts{{
+    {19, u"摩羯座", u"水瓶座"},
+    {18, u"水瓶座", Pisces},
+    {20, Pisces, u"牡羊座"},
+    {19, u"牡羊座", u"金牛座"},
+    {20, u"金牛座", u"雙子座"},
+    {21, u"雙子座", u"巨蟹座"},
+    {22, u"巨蟹座", u"獅子座"},
+    {22, u"獅子座", u"處女座"},  // 23 August counts as Virgo
+    {22, u"處女座", u"天秤座"},
+    {23, u"天秤座", u"天蠍座"},
+    {21, u"天蠍座", u"射手座"},
+    {21, u"射手座", u"摩羯座"},
+}};
+
+// ---- Gregorian holiday lists ------------------------------------------------
+
+// Day 0 marks the second Sunday of the month (Mother's Day).
+struct Holiday {
+    int month;
+    int day;
+    std::u16string_view longText;
+    std::u16string_view shortText;
+};
+
+constexpr int SecondSunday = 0;
+
+constexpr Holiday NationalHolidays[]{
+    {1, 1, u"元旦", u"元旦"},
+    {2, 28, u"228紀念日", u"228日"},
+    {4, 5, u"清明節", u"清明節"},
+    {5, 1, u"勞動節", u"勞動節"},
+    {10, 10, u"雙十節", u"雙十節"},
+    {12, 25, u"行憲紀念", u"行憲紀念"},
+};
+
+constexpr Holiday Observances[]{
+    {2, 14, u"情人節", u"情人節"},
+    {3, 8, u"婦女節", u"婦女節"},
+    {3, 29, u"青年節", u"青年節"},
+    {4, 1, u"愚人節", u"愚人節"},
+    {5, SecondSunday, u"母親節", u"母親節"},
+    {8, 8, u"父親節", u"父親節"},
+    {9, 28, u"教師節", u"教師節"},
+    {10, 31, u"蔣公誕辰/萬聖節", u"萬聖節"},
+    {11, 12, u"國父誕辰紀念日", u"國父誕辰"},
+    {12, 24, u"感恩節", u"感恩節"},
+};
+
+// The date dialog's list, in the order of its checks.
+constexpr Holiday DialogHolidays[]{
+    {1, 1, u"元旦", u"元旦"},
+    {2, 14, u"情人節", u"情人節"},
+    {2, 28, u"228紀念日", u"228紀念日"},
+    {3, 8, u"婦女節", u"婦女節"},
+    {3, 29, u"青年節", u"青年節"},
+    {4, 1, u"愚人節", u"愚人節"},
+    {4, 5, u"清明節", u"清明節"},
+    {5, 1, u"勞動節", u"勞動節"},
+    {5, SecondSunday, u"母親節", u"母親節"},
+    {8, 8, u"父親節", u"父親節"},
+    {9, 28, u"教師節", u"教師節"},
+    {10, 10, u"雙十節", u"雙十節"},
+    {11, 12, u"國父誕辰", u"國父誕辰"},
+    {12, 24, u"感恩節", u"感恩節"},
+    {12, 25, u"聖誕節", u"聖誕節"},
+};
+
+template <std::size_t N>
+std::u16string LookUpHoliday(const Holiday (&list)[N], bool longNames, std::int32_t day, TDateTime date)
+{
+    std::u16string text;
+    const std::int32_t month = DateMonth(date);
+    for (const Holiday& h : list) {
+        if (h.month != month) continue;
+        bool holds = h.day == day;
+        if (h.day == SecondSunday) {
+            // Encoding (year, month, day) raises for a day the month cannot have.
+            const auto d = static_cast<std::uint16_t>(day >= 1 && day <= 31 ? day : 0);
+            const TDateTime when = MakeDate(static_cast<std::uint16_t>(DateYear(date)),
+                                            static_cast<std::uint16_t>(month), d);
+            holds = WeekdayNumber(when) == 1 && (day - 1) / 7 == 1;
+        }
+        if (holds) text = longNames ? h.longText : h.shortText;
+    }
+    return text;
+}
+
+bool InPreviousYear(TDateTime date)
+{
+    if (DateMonth(date) > 3) return false;
+    const std::u16string month = LunarMonthName(date);
+    return month.find(u"十二") != std::u16string::npos || month.find(u"十一") != std::u16string::npos;
+}
+
+// The remainder of a by n brought into 0..n-1.
+constexpr int Wrap(std::int32_t a, int n) noexcept { return static_cast<int>((a % n + n) % n); }
+
+}  // namespace
+
+std::int32_t DateYear(TDateTime date) noexcept { return SplitDate(date).Year; }
+std::int32_t DateMonth(TDateTime date) noexcept { return SplitDate(date).Month; }
+std::int32_t DateDay(TDateTime date) noexcept { return SplitDate(date).Day; }
+
+std::int32_t YearDayIndex(TDateTime date) noexcept { return DayOfYear(SplitDate(date)); }
+
+std::uint16_t MonthDayCount(std::uint16_t year, std::uint16_t month) noexcept
+{
+    if (month < 1 || month > 12) return 0;
+    return MonthDays[IsLeapGregorianYear(year)][month - 1];
+}
+
+std::uint16_t DaysInMonthOf(TDateTime date) noexcept
+{
+    const DateParts p = SplitDate(date);
+    return MonthDayCount(p.Year, p.Month);
+}
+
+TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day)
+{
+    const std::uint16_t n = MonthDayCount(year, month);
+    return MakeDate(year, month, day <= n ? day : n);
+}
+
+std::int32_t LunarDateCode(TDateTime date) noexcept
+{
+    const DateParts p = SplitDate(date);
+    if (p.Year < FirstTableYear || p.Year > LastTableYear) return 0;
+    const std::size_t entry = p.Year - FirstTableYear;  // [0, 149]
+    return LunarCodeInYear(entry, DayOfYear(p) - 1, JanuaryInLeapMonth[entry]);
+}
+
+std::u16string LunarMonthName(TDateTime date)
+{
+    const std::int32_t q = LunarDateCode(date) / 100;  // [-12, 12]
+    if (q < 0) return std::u16string(LeapMonthMarker);
+    return std::u16string(LunarMonthNames[q]);
+}
+
+std::u16string LunarDayName(TDateTime date)
+{
+    return std::u16string(LunarDayNames[std::abs(LunarDateCode(date)) % 100]);
+}
+
+std::u16string YearAnimal(TDateTime date)
+{
+    const int r = Wrap(DateYear(date) - 1972, 12);
+    return std::u16string(BranchAnimalNames[InPreviousYear(date) ? (r + 11) % 12 : r]);
+}
+
+std::u16string YearStemBranch(TDateTime date)
+{
+    const int s = Wrap(DateYear(date) - 1974, 10);
+    std::u16string text(StemNames[InPreviousYear(date) ? (s + 9) % 10 : s]);
+    text += YearAnimal(date).substr(0, 3);
+    return text;
+}
+
+std::uint16_t SolarTermIndex(std::uint16_t year, std::uint16_t month, std::uint16_t day) noexcept
+{
+    if (year < FirstTableYear || year > LastTableYear || month < 1 || month > 12) return 0;
+    const std::uint8_t b = SolarTermTable[(year - FirstTableYear) * 12 + (month - 1)];
+    if (day < 15) return day == 15 - (b >> 4) ? static_cast<std::uint16_t>(2 * month - 1) : 0;
+    return day == 15 + (b & 0x0F) && day != 15 ? static_cast<std::uint16_t>(2 * month) : 0;
+}
+
+std::u16string SolarTermName(TDateTime date)
+{
+    const DateParts p = SplitDate(date);
+    const std::uint16_t n = SolarTermIndex(p.Year, p.Month, p.Day);
+    return std::u16string(n >= 1 && n <= 24 ? SolarTermNames[n] : std::u16string_view{});
+}
+
+std::u16string NationalHoliday(bool longNames, std::int32_t day, TDateTime date)
+{
+    return LookUpHoliday(NationalHolidays, longNames, day, date);
+}
+
+std::u16string Observance(bool longNames, std::int32_t day, TDateTime date)
+{
+    return LookUpHoliday(Observances, longNames, day, date);
+}
+
+std::u16string HolidayName(std::int32_t day, TDateTime date)
+{
+    return LookUpHoliday(DialogHolidays, true, day, date);
+}
+
+std::u16string LunarFestival(TDateTime date)
+{
+    const int day = std::abs(LunarDateCode(date)) % 100;
+    const std::u16string month = LunarMonthName(date);
+    switch (day) {
+    case 1: return month == u"正月" ? u"春節" : u"";
+    case 5: return month == u"五月" ? u"端午節" : u"";
+    case 7: return month == u"七月" ? u"七夕節" : u"";
+    case 8: return month == u"十二" ? u"臘八節" : u"";
+    case 9: return month == u"九月" ? u"重陽節" : u"";
+    case 15:
+        if (month == u"八月") return u"中秋節";
+        return month == u"正月" ? u"元宵節" : u"";
+    default:
+        // New Year's Eve: the last day of the 12th month, 29th or 30th.
+        return month != u"正月" && LunarMonthName(date + 1) == u"正月" ? u"除夕" : u"";
+    }
+}
+
+std::u16string StarSign(TDateTime date, bool simplifiedFish)
+{
+    const SignCut& cut = SignCuts[(DateMonth(date) - 1) % 12];
+    const std::u16string_view sign = DateDay(date) <= cut.lastEarly ? cut.early : cut.late;
+    return std::u16string(simplifiedFish && sign == Pisces ? PiscesSimplified : sign);
+}
+
+std::u16string StarSignOfDay(std::int32_t day, TDateTime date, bool simplifiedFish)
+{
+    const DateParts p = SplitDate(date);
+    const auto d = static_cast<std::uint16_t>(day >= 1 && day <= 31 ? day : 0);
+    return StarSign(MakeDate(p.Year, p.Month, d), simplifiedFish);
+}

@@ -1,0 +1,74 @@
+// The calendar engine: from a Gregorian date to its Chinese lunar date, year
+// names, solar term, festivals and star sign. Free functions over constant
+// tables; nothing is kept between calls. Dates outside 1901..2050 have no
+// lunar date: their lunar and term texts are empty and their codes 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CalendarTables.h"
+#include "DatePlatform.h"
+
+// ---- Gregorian helpers ------------------------------------------------------
+
+std::int32_t DateYear(TDateTime date) noexcept;
+std::int32_t DateMonth(TDateTime date) noexcept;
+std::int32_t DateDay(TDateTime date) noexcept;
+
+// 1 for 1 January, up to 365 or 366.
+std::int32_t YearDayIndex(TDateTime date) noexcept;
+
+// 28..31, or 0 for a month outside 1..12.
+std::uint16_t MonthDayCount(std::uint16_t year, std::uint16_t month) noexcept;
+
+std::uint16_t DaysInMonthOf(TDateTime date) noexcept;
+
+// The date of (year, month, day) with the day first cut to the month's length.
+// Raises EConvertError for a year outside 1..9999, a month outside 1..12 or day 0.
+TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day);
+
+// ---- Lunar date -------------------------------------------------------------
+
+// month * 100 + day in an ordinary lunar month, -(month * 100 + day) in the
+// leap month that repeats `month`, 0 outside 1901..2050.
+std::int32_t LunarDateCode(TDateTime date) noexcept;
+
+// The lunar month's name; "閏" alone for any leap month.
+std::u16string LunarMonthName(TDateTime date);
+std::u16string LunarDayName(TDateTime date);
+
+// ---- Year names (switching at the lunar new year) ---------------------------
+
+// Branch and animal, e.g. "酉雞".
+std::u16string YearAnimal(TDateTime date);
+// Stem, branch and animal, e.g. "丁酉雞".
+std::u16string YearStemBranch(TDateTime date);
+
+// ---- Solar terms ------------------------------------------------------------
+
+// 1..24 when a term falls on the day, else 0 (always 0 outside 1901..2050).
+std::uint16_t SolarTermIndex(std::uint16_t year, std::uint16_t month, std::uint16_t day) noexcept;
+std::u16string SolarTermName(TDateTime date);
+
+// ---- Festivals and holidays -------------------------------------------------
+// The Gregorian lists take the day from `day` and the month (and for Mother's
+// Day the year) from `date`, whose own day is ignored. In May, a `day` outside
+// 1..31 raises EConvertError.
+
+// National holidays of the touch calendar.
+std::u16string NationalHoliday(bool longNames, std::int32_t day, TDateTime date);
+// Other observances of the touch calendar.
+std::u16string Observance(bool longNames, std::int32_t day, TDateTime date);
+// The date dialog's combined list.
+std::u16string HolidayName(std::int32_t day, TDateTime date);
+// Festivals fixed by the lunar month and day, and New Year's Eve.
+std::u16string LunarFestival(TDateTime date);
+
+// ---- Star signs -------------------------------------------------------------
+
+// `simplifiedFish` writes Pisces "雙鱼座" (the date dialog) instead of "雙魚座".
+std::u16string StarSign(TDateTime date, bool simplifiedFish);
+// The sign of `day` in the month of `date`; raises EConvertError for a day
+// that the month does not have.
+std::u16string StarSignOfDay(std::int32_t day, TDateTime date, bool simplifiedFish);

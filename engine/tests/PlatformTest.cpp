@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+struct YmdCase {
+    unsigned y, m, d;
+    int expected;
+};
+
+TEST(YearDayIndex, CountsFromFirstOfJanuary)
+{
+    const YmdCase cases[]{
+        {2017, 1, 1, 1},   {1901, 1, 1, 1},    {2016, 3, 1, 61},   {2017, 3, 1, 60},  {1900, 3, 1, 60},
+        {2000, 3, 1, 61},  {2016, 12, 31, 366}, {2017, 12, 31, 365}, {2017, 7, 23, 204},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YearDayIndex(D(c.y, c.m, c.d)), c.expected) << c.y << "-" << c.m << "-" << c.d;
+}
+
+TEST(MonthDayCount, LengthsAndFailedLookups)
+{
+    const YmdCase cases[]{
+        {2017, 2, 0, 28}, {2016, 2, 0, 29}, {1900, 2, 0, 28}, {2000, 2, 0, 29},
+        {2017, 4, 0, 30}, {2017, 0, 0, 0},  {2017, 13, 0, 0}, {2017, 12, 0, 31},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MonthDayCount(static_cast<std::uint16_t>(c.y), static_cast<std::uint16_t>(c.m)), c.expected)
+            << c.y << "-" << c.m;
+    for (unsigned d = 1; d <= 28; ++d) EXPECT_EQ(DaysInMonthOf(D(2050, 2, d)), 28);
+    EXPECT_EQ(DaysInMonthOf(D(2017, 12, 15)), 31);
+}
+
+TEST(ClampedDate, CutsTheDayToTheMonth)
+{
+    EXPECT_EQ(ClampedDate(2017, 2, 31), D(2017, 2, 28));
+    EXPECT_EQ(ClampedDate(2016, 2, 30), D(2016, 2, 29));
+    EXPECT_EQ(ClampedDate(2017, 4, 31), D(2017, 4, 30));
+    EXPECT_EQ(ClampedDate(2017, 1, 15), D(2017, 1, 15));
+    EXPECT_EQ(ClampedDate(2017, 1, 65535), D(2017, 1, 31));
+}
+
+TEST(ClampedDate, ImpossibleMonthOrDayRaises)
+{
+    const char* message = "Invalid argument to date encode";
+    EXPECT_EQ(CONVERT_ERROR_OF(ClampedDate(2017, 2, 0)), message);
+    EXPECT_EQ(CONVERT_ERROR_OF(ClampedDate(2017, 13, 1)), message);
+    EXPECT_EQ(CONVERT_ERROR_OF(ClampedDate(2017, 0, 1)), message);
+    EXPECT_EQ(CONVERT_ERROR_OF(ClampedDate(0, 1, 1)), message);
+    EXPECT_EQ(CONVERT_ERROR_OF(ClampedDate(10000, 1, 1)), message);
+}
+
+TEST(MakeDate, SerialNumbersAndErrors)
+{
+    EXPECT_EQ(D(1899, 12, 30), 0.0);
+    EXPECT_EQ(D(1900, 1, 1), 2.0);
+    EXPECT_EQ(D(2017, 7, 23), 42939.0);
+    EXPECT_EQ(D(1, 1, 1), -693593.0);
+    EXPECT_EQ(D(9999, 12, 31), 2958465.0);
+    EXPECT_EQ(CONVERT_ERROR_OF(D(2017, 2, 29)), "Invalid argument to date encode");
+    EXPECT_EQ(CONVERT_ERROR_OF(D(1900, 2, 29)), "Invalid argument to date encode");
+    EXPECT_NO_THROW(D(2000, 2, 29));
+}
+
+TEST(SplitDate, PartsOfDates)
+{
+    const TDateTime d = D(2017, 7, 23);
+    EXPECT_EQ(DateYear(d), 2017);
+    EXPECT_EQ(DateMonth(d), 7);
+    EXPECT_EQ(DateDay(d), 23);
+    EXPECT_EQ(DateYear(D(1901, 1, 1)), 1901);
+    EXPECT_EQ(DateMonth(D(1901, 1, 1)), 1);
+    EXPECT_EQ(DateDay(D(1901, 1, 1)), 1);
+    // The time of day is ignored.
+    EXPECT_EQ(DateDay(d + 0.99), 23);
+}
+
+// Every day of years 1..9999: splitting and making agree, each next day is
+// the calendar's next day, and the weekday advances by one.
+TEST(SplitDate, EveryDayOfYearsOneToNineThousandNineHundredNinetyNine)
+{
+    DateParts prev = SplitDate(D(1, 1, 1));
+    int prevWeekday = WeekdayNumber(D(1, 1, 1));
+    ASSERT_EQ(prevWeekday, 2);  // 1 January 1 was a Monday in the proleptic calendar
+    for (TDateTime t = D(1, 1, 2); t <= D(9999, 12, 31); t += 1) {
+        const DateParts p = SplitDate(t);
+        const bool nextDay = p.Year == prev.Year && p.Month == prev.Month && p.Day == prev.Day + 1;
+        const bool nextMonth = p.Year == prev.Year && p.Month == prev.Month + 1 && p.Day == 1 &&
+                               prev.Day == MonthDayCount(prev.Year, prev.Month);
+        const bool nextYear = p.Year == prev.Year + 1 && p.Month == 1 && p.Day == 1 && prev.Month == 12 &&
+                              prev.Day == 31;
+        ASSERT_TRUE(nextDay || nextMonth || nextYear) << p.Year << "-" << p.Month << "-" << p.Day;
+        ASSERT_EQ(MakeDate(p.Year, p.Month, p.Day), t);
+        const int w = WeekdayNumber(t);
+        ASSERT_EQ(w, prevWeekday % 7 + 1);
+        prev = p;
+        prevWeekday = w;
+    }
+}
+
+TEST(WeekdayNumber, SundayIsOne)
+{
+    EXPECT_EQ(WeekdayNumber(D(2017, 1, 1)), 1);
+    EXPECT_EQ(WeekdayNumber(D(2017, 7, 23)), 1);
+    EXPECT_EQ(WeekdayNumber(D(1901, 1, 1)), 3);
+    EXPECT_EQ(WeekdayNumber(D(1899, 12, 30)), 7);
+    EXPECT_EQ(WeekdayNumber(D(1899, 12, 24)), 1);
+}
+
+TEST(FormatDatePattern, FieldsAndSeparator)
+{
+    TFormatSettings s;
+    s.DateSeparator = u'/';
+    const TDateTime d = D(2017, 7, 23);
+    EXPECT_EQ(U8(FormatDatePattern(u"yyyy/mm/dd", s, d)), "2017/07/23");
+    EXPECT_EQ(U8(FormatDatePattern(u"yyyy", s, D(987, 1, 1))), "0987");
+    EXPECT_EQ(U8(FormatDatePattern(u"mmmm", s, d)), "July");
+    s.DateSeparator = u'-';
+    s.LongMonthNames[6] = u"七月";
+    EXPECT_EQ(U8(FormatDatePattern(u"dd/mmmm", s, d)), "23-七月");
+    EXPECT_EQ(U8(FormatDatePattern(u"d.m.yy 'yyyy'", s, D(2009, 3, 4))), "4.3.09 yyyy");
+}
+
+TEST(ParseInteger, DecimalTextsAndErrors)
+{
+    EXPECT_EQ(ParseInteger(u"07"), 7);
+    EXPECT_EQ(ParseInteger(u"2050"), 2050);
+    EXPECT_EQ(ParseInteger(u"-12"), -12);
+    EXPECT_EQ(ParseInteger(u"2147483647"), 2147483647);
+    EXPECT_EQ(ParseInteger(u"-2147483648"), INT32_MIN);
+    for (const char16_t* bad : {u"", u"-", u"1a", u" 1", u"2147483648", u"0x10", u"１"})
+        EXPECT_EQ(CONVERT_ERROR_OF(ParseInteger(bad)), "'" + U8(bad) + "' is not a valid integer value");
+}
+
+TEST(IntegerText, NoLeadingZeros)
+{
+    EXPECT_EQ(U8(IntegerText(0)), "0");
+    EXPECT_EQ(U8(IntegerText(7)), "7");
+    EXPECT_EQ(U8(IntegerText(-2050)), "-2050");
+    EXPECT_EQ(U8(IntegerText(INT64_MIN)), "-9223372036854775808");
+}
+
+TEST(ParseDateText, FollowsTheShortDateFormat)
+{
+    TFormatSettings s;
+    s.ShortDateFormat = u"yyyy/MM/dd";
+    s.DateSeparator = u'/';
+    EXPECT_EQ(ParseDateText(u"2004/01/01", s), D(2004, 1, 1));
+    EXPECT_EQ(ParseDateText(u"2004/1/2", s), D(2004, 1, 2));
+    s.ShortDateFormat = u"dd.MM.yyyy";
+    s.DateSeparator = u'.';
+    EXPECT_EQ(ParseDateText(u"23.07.2017", s), D(2017, 7, 23));
+    for (const char16_t* bad : {u"2017.02.30", u"", u"1.2", u"1.2.3.4", u"a.b.c", u"01.01.10000", u"1..2017"})
+        EXPECT_EQ(CONVERT_ERROR_OF(ParseDateText(bad, s)), "'" + U8(bad) + "' is not a valid date");
+}
+
+TEST(AddMonths, CutsToTheNewMonthAndKeepsTheTime)
+{
+    EXPECT_EQ(AddMonths(D(2017, 1, 31), 1), D(2017, 2, 28));
+    EXPECT_EQ(AddMonths(D(2016, 1, 31), 1), D(2016, 2, 29));
+    EXPECT_EQ(AddMonths(D(2017, 3, 31), -1), D(2017, 2, 28));
+    EXPECT_EQ(AddMonths(D(2004, 1, 1), 11), D(2004, 12, 1));
+    EXPECT_EQ(AddMonths(D(2004, 12, 1), 1), D(2005, 1, 1));
+    EXPECT_EQ(AddMonths(D(2017, 1, 1) + 0.5, 1), D(2017, 2, 1) + 0.5);
+    EXPECT_EQ(CONVERT_ERROR_OF(AddMonths(D(9999, 12, 1), 1)), "Invalid argument to date encode");
+}
+
+TEST(CurrentDate, CanBePinned)
+{
+    SetCurrentDateOverride(D(2017, 7, 23));
+    EXPECT_EQ(CurrentDate(), D(2017, 7, 23));
+    SetCurrentDateOverride(std::nullopt);
+    const TDateTime today = CurrentDate();
+    EXPECT_EQ(today, static_cast<double>(static_cast<long long>(today)));  // time of day 0
+}
+
+TEST(Utf, RoundTripsAndReplacesMalformedInput)
+{
+    const std::u16string text = u"丁酉/酉雞 農:閏初一 \U0001F40D";
+    EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+    EXPECT_EQ(FromUtf8("\xE4\xB8"), u"\uFFFD");
+    EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+}  // namespace

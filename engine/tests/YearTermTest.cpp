@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+struct YearNameCase {
+    unsigned y, m, d;
+    const char* stemBranch;
+    const char* animal;
+};
+
+TEST(YearNames, SwitchAtTheLunarNewYear)
+{
+    const YearNameCase cases[]{
+        {1900, 6, 1, "庚子鼠", "子鼠"},   {1901, 1, 1, "庚子鼠", "子鼠"},   {1901, 2, 19, "辛丑牛", "丑牛"},
+        {1971, 12, 31, "辛亥猪", "亥猪"}, {1972, 2, 14, "辛亥猪", "亥猪"},  {1972, 2, 15, "壬子鼠", "子鼠"},
+        {1984, 2, 1, "癸亥猪", "亥猪"},   {1984, 2, 2, "甲子鼠", "子鼠"},   {2017, 1, 27, "丙申猴", "申猴"},
+        {2017, 1, 28, "丁酉雞", "酉雞"},  {2017, 7, 23, "丁酉雞", "酉雞"},  {2033, 12, 31, "癸丑牛", "丑牛"},
+        {2034, 1, 1, "甲寅虎", "寅虎"},   {2034, 1, 19, "甲寅虎", "寅虎"},  {2034, 1, 20, "癸丑牛", "丑牛"},
+        {2034, 2, 18, "癸丑牛", "丑牛"},  {2034, 2, 19, "甲寅虎", "寅虎"},  {2051, 1, 1, "辛未羊", "未羊"},
+        {1, 1, 1, "辛酉雞", "酉雞"},      {9999, 12, 31, "己亥猪", "亥猪"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
+        EXPECT_EQ(U8(YearStemBranch(D(c.y, c.m, c.d))), c.stemBranch);
+        EXPECT_EQ(U8(YearAnimal(D(c.y, c.m, c.d))), c.animal);
+    }
+}
+
+struct TermCase {
+    unsigned y, m, d;
+    int index;
+    const char* name;
+};
+
+TEST(SolarTerms, KnownDays)
+{
+    const TermCase cases[]{
+        {1901, 1, 6, 1, "小寒"},   {1901, 1, 21, 2, "大寒"},   {1901, 1, 5, 0, ""},
+        {2017, 2, 3, 3, "立春"},   {2016, 2, 4, 3, "立春"},    {2016, 2, 19, 4, "雨水"},
+        {1912, 4, 4, 0, ""},       {1912, 4, 5, 7, "清明"},    {2024, 12, 6, 23, "大雪"},
+        {2024, 12, 21, 24, "冬至"}, {2050, 12, 7, 23, "大雪"},  {2050, 12, 22, 24, "冬至"},
+        // Mended table entries.
+        {2049, 4, 4, 7, "清明"},   {2049, 4, 5, 0, ""},        {2049, 4, 19, 8, "穀雨"},
+        {2049, 4, 20, 0, ""},      {1995, 8, 23, 16, "處暑"},  {1995, 8, 21, 0, ""},
+        {1977, 5, 5, 9, "立夏"},   {2050, 9, 7, 17, "白露"},   {1962, 1, 20, 2, "大寒"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
+        EXPECT_EQ(SolarTermIndex(c.y, c.m, c.d), c.index);
+        EXPECT_EQ(U8(SolarTermName(D(c.y, c.m, c.d))), c.name);
+    }
+}
+
+// Every year of the table has 24 term days, two a month, the first on day
+// 3..9 with the odd number, the second on day 18..24; never days 10..17.
+TEST(SolarTerms, EveryYearHasTwentyFourTermDays)
+{
+    for (unsigned y = 1901; y <= 2050; ++y) {
+        int count = 0;
+        for (unsigned m = 1; m <= 12; ++m) {
+            std::vector<unsigned> days;
+            for (unsigned d = 1; d <= MonthDayCount(y, m); ++d) {
+                const std::uint16_t n = SolarTermIndex(y, m, d);
+                if (n == 0) continue;
+                days.push_back(d);
+                EXPECT_EQ(n, d < 15 ? 2 * m - 1 : 2 * m) << y << "-" << m << "-" << d;
+                EXPECT_FALSE(d >= 10 && d <= 17) << y << "-" << m << "-" << d;
+                EXPECT_EQ(SolarTermName(D(y, m, d)), SolarTermNames[n]);
+            }
+            ASSERT_EQ(days.size(), 2u) << y << "-" << m;
+            EXPECT_GE(days[0], 3u);
+            EXPECT_LE(days[0], 9u);
+            EXPECT_GE(days[1], 18u);
+            EXPECT_LE(days[1], 24u);
+            count += static_cast<int>(days.size());
+        }
+        EXPECT_EQ(count, 24) << y;
+    }
+}
+
+TEST(SolarTerms, OutsideTheTableNothingAndNoRead)
+{
+    for (unsigned y : {1u, 1900u, 2051u, 9999u, 65535u})
+        for (unsigned d : {1u, 5u, 6u, 20u, 21u}) EXPECT_EQ(SolarTermIndex(y, 1, d), 0) << y;
+    EXPECT_EQ(SolarTermIndex(2017, 0, 5), 0);
+    EXPECT_EQ(SolarTermIndex(2017, 13, 5), 0);
+    EXPECT_EQ(SolarTermName(D(1900, 1, 6)), u"");
+    EXPECT_EQ(SolarTermName(D(2051, 12, 22)), u"");
+}
+
+}  // namespace
