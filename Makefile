@@ -3,8 +3,9 @@
 BUILD ?= build
 APP ?= test
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run check clean
+.PHONY: all deps build run check screenshots clean
 
 all: build
 
@@ -22,6 +23,10 @@ run: build
 
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Renders both windows for 23 July 2017 into docs/ (no display needed).
+screenshots: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshots/screenshots docs
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,389 @@
+#include "DateWin.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QWindow>
+
+TFRM_Date* FRM_Date = nullptr;
+
+namespace {
+
+constexpr int ClientWidth = 394;
+constexpr int ClientHeight = 429;
+
+const QColor Black(0, 0, 0);
+
+TLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QFont& font, QColor colour,
+                  Qt::Alignment alignment, const QString& text, bool fitText)
+{
+    auto* label = new TLabel(parent, QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->SetFontColour(colour);
+    label->setAlignment(alignment);
+    label->SetLabelText(text);
+    label->SetAutoSize(fitText);
+    return label;
+}
+
+}  // namespace
+
+// ---- pictures and small controls ----------------------------------------------
+
+QPixmap ArrowGlyph(ArrowDirection direction)
+{
+    QPixmap pixmap(35, 35);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(17.5, 17.5);
+    QRadialGradient shade(centre - QPointF(4, 4), 16);
+    shade.setColorAt(0, QColor(0x5A, 0x9B, 0xF5));
+    shade.setColorAt(1, QColor(0x0B, 0x3F, 0xB0));
+    p.setPen(QPen(QColor(0x08, 0x2E, 0x80), 1));
+    p.setBrush(shade);
+    p.drawEllipse(centre, 12.5, 12.5);
+    // A right-pointing arrow, turned for the other directions.
+    const QPolygonF arrow({QPointF(-7, -2.5), QPointF(0, -2.5), QPointF(0, -7), QPointF(7.5, 0), QPointF(0, 7),
+                           QPointF(0, 2.5), QPointF(-7, 2.5)});
+    const int degrees = direction == ArrowDirection::Right ? 0
+                        : direction == ArrowDirection::Down ? 90
+                        : direction == ArrowDirection::Left ? 180
+                                                            : 270;
+    p.translate(centre);
+    p.rotate(degrees);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(arrow);
+    return pixmap;
+}
+
+TBitBtn::TBitBtn(QWidget* parent, const QString& objectName, QPixmap glyph)
+    : QPushButton(parent), glyph_(std::move(glyph))
+{
+    setObjectName(objectName);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TBitBtn::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, this);
+    const int shift = isDown() ? 1 : 0;
+    p.drawPixmap((width() - glyph_.width()) / 2 + shift, (height() - glyph_.height()) / 2 + shift, glyph_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+TBevel::TBevel(QWidget* parent, const QString& objectName) : QWidget(parent) { setObjectName(objectName); }
+
+void TBevel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(QColor(0xA0, 0xA0, 0xA0));
+    p.drawLine(0, height() - 2, width() - 1, height() - 2);
+    p.setPen(Qt::white);
+    p.drawLine(0, height() - 1, width() - 1, height() - 1);
+}
+
+// ---- the dialog -----------------------------------------------------------------
+
+TFRM_Date::TFRM_Date(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      Page(NewMonthPage(PageVariant::Dialog))
+{
+    setObjectName(u"FRM_Date"_qs);
+    setWindowTitle(u"日期選擇"_qs);
+    setFixedSize(ClientWidth, ClientHeight);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setFont(DesignFont(u"宋体"_qs, 12));
+    BuildControls();
+    FormCreate();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TFRM_Date::FocusWindowChanged);
+}
+
+void TFRM_Date::BuildControls()
+{
+    panel1 = new QWidget(this);
+    panel1->setObjectName(u"panel1"_qs);
+    panel1->setGeometry(0, 0, ClientWidth, ClientHeight);
+    panel1->setAutoFillBackground(true);
+
+    MenuMonth = new QMenu(this);
+    MenuMonth->setObjectName(u"MenuMonth"_qs);
+    for (int i = 1; i <= 12; ++i) {
+        QAction* item = MenuMonth->addAction(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+        item->setObjectName(u"MenuMonth_"_qs + QString::number(i));
+        item->setData(i);
+        connect(item, &QAction::triggered, this, [this, item] { MenuMonth_1Click(item); });
+        MenuMonthItems[static_cast<std::size_t>(i)] = item;
+    }
+    MenuYear = new QMenu(this);
+    MenuYear->setObjectName(u"MenuYear"_qs);
+
+    const Qt::Alignment centred = Qt::AlignCenter;
+    lbl_BackYear = MakeLabel(panel1, "lbl_BackYear", {0, 54, 394, 153}, DesignFont(u"Verdana"_qs, 107, true, true),
+                             QColor(0xFC, 0xE8, 0xD1), Qt::AlignHCenter | Qt::AlignBottom, u"2002"_qs, false);
+    lbl_BackMonth = MakeLabel(panel1, "lbl_BackMonth", {0, 207, 394, 161}, DesignFont(u"Verdana"_qs, 133, true, true),
+                              QColor(0xD8, 0xE6, 0xFE), Qt::AlignHCenter | Qt::AlignTop, u"6"_qs, false);
+    shap_ChooseBox = new TShape(panel1, u"shap_ChooseBox"_qs, TShape::Kind::Rectangle, QColor(0x7E, 0xE2, 0x81),
+                                QColor(0x00, 0x80, 0x00));
+    shap_ChooseBox->setGeometry(18, 83, 43, 40);
+    Shape1 = new TShape(panel1, u"Shape1"_qs, TShape::Kind::Rectangle, QColor(0xFA, 0xDB, 0xB8), Black);
+    Shape1->setGeometry(0, 0, 394, 54);
+    shp1 = new TShape(panel1, u"shp1"_qs, TShape::Kind::Rectangle, QColor(0x00, 0x40, 0x80), Black);
+    shp1->setGeometry(0, 368, 394, 61);
+    Bevel2 = new TBevel(panel1, u"Bevel2"_qs);
+    Bevel2->setGeometry(13, 64, 362, 10);
+
+    const QFont weekdayFont = DesignFont(u"細明體"_qs, 13);
+    const QColor red(0xFF, 0, 0);
+    Label2 = MakeLabel(panel1, "Label2", {19, 56, 42, 13}, weekdayFont, red, centred, u"星期日"_qs, true);
+    Label3 = MakeLabel(panel1, "Label3", {71, 56, 42, 13}, weekdayFont, Black, centred, u"星期一"_qs, true);
+    Label4 = MakeLabel(panel1, "Label4", {124, 56, 42, 13}, weekdayFont, Black, centred, u"星期二"_qs, true);
+    Label5 = MakeLabel(panel1, "Label5", {176, 56, 42, 13}, weekdayFont, Black, centred, u"星期三"_qs, true);
+    Label6 = MakeLabel(panel1, "Label6", {229, 56, 42, 13}, weekdayFont, Black, centred, u"星期四"_qs, true);
+    Label7 = MakeLabel(panel1, "Label7", {334, 56, 42, 13}, weekdayFont, red, centred, u"星期六"_qs, true);
+    Label8 = MakeLabel(panel1, "Label8", {281, 56, 42, 13}, weekdayFont, Black, centred, u"星期五"_qs, true);
+    Cnday = MakeLabel(panel1, "Cnday", {18, 101, 40, 22}, DesignFont(u"細明體"_qs, 12), QColor(0x00, 0x40, 0x00),
+                      centred, u"初一"_qs, false);
+    Cnday->hide();
+    const QFont unitFont = DesignFont(u"微軟正黑體"_qs, 21, true);
+    const QColor windowText = palette().color(QPalette::WindowText);
+    Label18 = MakeLabel(panel1, "Label18", {93, 14, 21, 26}, unitFont, windowText, Qt::AlignLeft | Qt::AlignVCenter,
+                        u"月"_qs, true);
+    Label22 = MakeLabel(panel1, "Label22", {9, 374, 32, 16}, DesignFont(u"細明體"_qs, 16), QColor(0x00, 0xFF, 0xFF),
+                        centred, u"星座"_qs, true);
+    lbl_ChnDateShow = MakeLabel(panel1, "lbl_ChnDateShow", {9, 400, 105, 13}, DesignFont(u"細明體"_qs, 13),
+                                QColor(0xFF, 0xFF, 0x00), centred, u"lbl_ChnDateShow"_qs, true);
+    lbl_Vaction = MakeLabel(panel1, "lbl_Vaction", {213, 374, 92, 21}, DesignFont(u"細明體"_qs, 21, true),
+                            QColor(0xF9, 0xC5, 0x95), centred, u"國定假日"_qs, true);
+    day1 = MakeLabel(panel1, "day1", {18, 88, 40, 20}, DesignFont(u"Arial"_qs, 19, true), Black,
+                     Qt::AlignHCenter | Qt::AlignTop, u"12"_qs, false);
+    day1->hide();
+    Label9 = MakeLabel(panel1, "Label9", {329, 14, 21, 26}, unitFont, windowText, Qt::AlignLeft | Qt::AlignVCenter,
+                       u"年"_qs, true);
+    Shape3 = new TShape(panel1, u"Shape3"_qs, TShape::Kind::Ellipse, QColor(0xFF, 0xFF, 0x00), Black);
+    Shape3->setGeometry(323, 383, 65, 35);
+    lbl_NowDay = MakeLabel(panel1, "lbl_NowDay", {323, 383, 65, 35}, DesignFont(u"微軟正黑體"_qs, 16, true), red,
+                           centred, u"今天"_qs, false);
+    const QFont headerFont = DesignFont(u"Verdana"_qs, 32, true);
+    const QColor blue(0x00, 0x00, 0xFF);
+    lbl_ChooseYear = MakeLabel(panel1, "lbl_ChooseYear", {235, 8, 92, 38}, headerFont, blue, centred, u"2002"_qs, false);
+    lbl_ChooseMonth = MakeLabel(panel1, "lbl_ChooseMonth", {47, 8, 43, 38}, headerFont, blue, centred, u"01"_qs, false);
+
+    for (TLabel* label : {lbl_BackYear, lbl_BackMonth, Label18, Label9, lbl_ChooseMonth, day1})
+        label->SetPopupMenu(MenuMonth);
+    lbl_ChooseYear->SetPopupMenu(MenuYear);
+
+    btn_NextMonth = new TBitBtn(panel1, u"btn_NextMonth"_qs, ArrowGlyph(ArrowDirection::Right));
+    btn_NextMonth->setGeometry(120, 12, 30, 30);
+    btn_PriorMonth = new TBitBtn(panel1, u"btn_PriorMonth"_qs, ArrowGlyph(ArrowDirection::Left));
+    btn_PriorMonth->setGeometry(11, 12, 30, 30);
+    btn_NextYear = new TBitBtn(panel1, u"btn_NextYear"_qs, ArrowGlyph(ArrowDirection::Down));
+    btn_NextYear->setGeometry(356, 12, 30, 30);
+    btn_PriorYear = new TBitBtn(panel1, u"btn_PriorYear"_qs, ArrowGlyph(ArrowDirection::Up));
+    btn_PriorYear->setGeometry(199, 12, 30, 30);
+    setTabOrder(btn_NextMonth, btn_PriorMonth);
+    setTabOrder(btn_PriorMonth, btn_PriorYear);
+    setTabOrder(btn_PriorYear, btn_NextYear);
+
+    connect(btn_PriorMonth, &QPushButton::clicked, this, &TFRM_Date::btn_PriorMonthClick);
+    connect(btn_NextMonth, &QPushButton::clicked, this, &TFRM_Date::btn_NextMonthClick);
+    connect(btn_PriorYear, &QPushButton::clicked, this, &TFRM_Date::btn_PriorYearClick);
+    connect(btn_NextYear, &QPushButton::clicked, this, &TFRM_Date::btn_NextYearClick);
+    connect(lbl_NowDay, &TLabel::Click, this, &TFRM_Date::lbl_NowDayClick);
+
+    DockBackground();
+}
+
+// lbl_BackMonth sits on the footer band with the height of its text;
+// lbl_BackYear fills the space between it and the header band.
+void TFRM_Date::DockBackground()
+{
+    const int footerTop = shp1->y();
+    const int monthHeight = QFontMetrics(lbl_BackMonth->font()).height();
+    lbl_BackMonth->setGeometry(0, footerTop - monthHeight, ClientWidth, monthHeight);
+    const int headerBottom = Shape1->y() + Shape1->height();
+    lbl_BackYear->setGeometry(0, headerBottom, ClientWidth, lbl_BackMonth->y() - headerBottom);
+}
+
+void TFRM_Date::ShowDateWin(QLineEdit*, QLineEdit*, QLineEdit*, QWidget*, QPixmap*, std::uint8_t) {}
+
+void TFRM_Date::FormCreate()
+{
+    ApplyFormatSettings();
+    FillLongMonthNames(QLocale::system());
+    SetMonthMenuTexts(*this);
+    FillYearMenu(*MenuYear, [this](QAction* item) { MenuYearClick(item); });
+    CreateDayCells();
+    NDate = CurrentDate();
+}
+
+void TFRM_Date::CreateDayCells()
+{
+    for (int i = 1; i <= CellCount; ++i) {
+        auto* day = new TLabel(panel1);
+        day->resize(day1->size());
+        day->setAlignment(day1->alignment());
+        auto* lunar = new TLabel(panel1);
+        lunar->resize(Cnday->size());
+        lunar->setAlignment(Cnday->alignment());
+        if (i == 1) {
+            day->move(day1->pos());
+            lunar->move(Cnday->pos());
+        } else if ((i - 1) % 7 != 0) {
+            day->move(DayLabels[i - 1]->x() + 54, DayLabels[i - 1]->y());
+            lunar->move(LunarLabels[i - 1]->x() + 54, LunarLabels[i - 1]->y());
+        } else {
+            day->move(day1->x(), DayLabels[i - 1]->y() + 42);
+            lunar->move(Cnday->x(), LunarLabels[i - 1]->y() + 42);
+        }
+        day->setFont(day1->font());
+        day->SetFontColour(day1->FontColour());
+        lunar->setFont(Cnday->font());
+        lunar->SetFontColour(Cnday->FontColour());
+        connect(day, &TLabel::Click, this, [this, i] { CnDayClick(i); });
+        connect(day, &TLabel::MouseDown, this, [this, i](Qt::MouseButton) { CnDayMouseDown(i); });
+        connect(lunar, &TLabel::Click, this, [this, i] { CHnDayClick(i); });
+        connect(lunar, &TLabel::MouseDown, this, [this, i](Qt::MouseButton) { ChnDateMouseDown(i); });
+        DayLabels[static_cast<std::size_t>(i)] = day;
+        LunarLabels[static_cast<std::size_t>(i)] = lunar;
+    }
+    // The buttons stay above everything, the cells above the rest.
+    for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->raise();
+}
+
+template <typename Operation>
+void TFRM_Date::Navigate(Operation operation)
+{
+    // The page reads its template values from the template labels.
+    Page.Template.CaptionColour = FromQColor(Cnday->FontColour(), PageVariant::Dialog);
+    Page.Template.DayColour = FromQColor(day1->FontColour(), PageVariant::Dialog);
+    Page.Template.Background = FromQColor(palette().color(QPalette::Window), PageVariant::Dialog);
+    operation();
+    ShowPage();
+}
+
+void TFRM_Date::FormShow()
+{
+    Navigate([this] { StartAt(Page, PageVariant::Dialog, Cursor, NDate); });
+}
+
+void TFRM_Date::FormDeactivate() { close(); }
+
+void TFRM_Date::FormClose()
+{
+    // The window stays alive to the end of the process; closing it ends the event loop.
+}
+
+void TFRM_Date::btn_PriorMonthClick() { Navigate([this] { PriorMonth(Page, PageVariant::Dialog, Cursor); }); }
+void TFRM_Date::btn_NextMonthClick() { Navigate([this] { NextMonth(Page, PageVariant::Dialog, Cursor); }); }
+void TFRM_Date::btn_PriorYearClick() { Navigate([this] { PriorYear(Page, PageVariant::Dialog, Cursor); }); }
+void TFRM_Date::btn_NextYearClick() { Navigate([this] { NextYear(Page, PageVariant::Dialog, Cursor); }); }
+void TFRM_Date::lbl_NowDayClick() { Navigate([this] { PresentDay(Page, PageVariant::Dialog, Cursor); }); }
+
+void TFRM_Date::MenuMonth_1Click(QAction* sender)
+{
+    const auto month = static_cast<std::uint16_t>(sender->data().toInt());
+    Navigate([this, month] { PickMonth(Page, PageVariant::Dialog, Cursor, month); });
+}
+
+void TFRM_Date::MenuYearClick(QAction* sender)
+{
+    const auto year = static_cast<std::uint16_t>(sender->data().toInt());
+    Navigate([this, year] { PickYear(Page, PageVariant::Dialog, Cursor, year); });
+}
+
+void TFRM_Date::CnDayClick(int cell)
+{
+    Navigate([this, cell] { ClickDay(Page, PageVariant::Dialog, Cursor, clickDay_, cell, CellAnchor::DayLabel); });
+}
+
+void TFRM_Date::CnDayMouseDown(int cell)
+{
+    Navigate([this, cell] { PressDay(Page, PageVariant::Dialog, Cursor, clickDay_, cell, CellAnchor::DayLabel); });
+}
+
+void TFRM_Date::CHnDayClick(int cell)
+{
+    Navigate([this, cell] { ClickDay(Page, PageVariant::Dialog, Cursor, clickDay_, cell, CellAnchor::LunarLabel); });
+}
+
+void TFRM_Date::ChnDateMouseDown(int cell)
+{
+    Navigate([this, cell] { PressDay(Page, PageVariant::Dialog, Cursor, clickDay_, cell, CellAnchor::LunarLabel); });
+}
+
+void TFRM_Date::ShowPage()
+{
+    lbl_ChooseMonth->SetLabelText(ToQString(Page.MonthText));
+    lbl_ChooseYear->SetLabelText(ToQString(Page.YearText));
+    lbl_BackYear->SetLabelText(ToQString(Page.BackYearText));
+    lbl_BackMonth->SetLabelText(ToQString(Page.BackMonthText));
+    lbl_ChnDateShow->SetLabelText(ToQString(Page.ChineseDateLine));
+    lbl_Vaction->SetLabelText(ToQString(Page.FestivalLine));
+    Label22->SetLabelText(ToQString(Page.StarSignLine));
+    for (int i = 1; i <= CellCount; ++i)
+        ShowCell(Page.Cell(i), PageVariant::Dialog, *DayLabels[static_cast<std::size_t>(i)],
+                 *LunarLabels[static_cast<std::size_t>(i)]);
+    if (Page.Box.Cell >= 1 && Page.Box.Cell <= CellCount) {
+        const auto i = static_cast<std::size_t>(Page.Box.Cell);
+        const TLabel* anchor = Page.Box.Anchor == CellAnchor::DayLabel ? DayLabels[i] : LunarLabels[i];
+        shap_ChooseBox->move(anchor->pos() + QPoint(Page.Box.OffsetX, Page.Box.OffsetY));
+    }
+}
+
+void TFRM_Date::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    btn_NextMonth->setFocus();
+    FormShow();
+}
+
+void TFRM_Date::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+// The dialog closes when another window of this program becomes active; not
+// when the user turns to another program (no focus window then), and not for
+// its own pop-up menus or the message boxes it owns.
+void TFRM_Date::FocusWindowChanged(QWindow* window)
+{
+    if (!window || !isVisible() || window == windowHandle()) return;
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip) return;
+    for (const QWindow* w = window->transientParent(); w; w = w->transientParent())
+        if (w == windowHandle()) return;
+    FormDeactivate();
+}

@@ -1,0 +1,243 @@
+#include "CalendarWidgets.h"
+
+#include <QFont>
+#include <algorithm>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+
+QString ToQString(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string FromQString(const QString& text) { return text.toStdU16String(); }
+
+QColor ToQColor(CellColour c, PageVariant variant)
+{
+    if (variant == PageVariant::Dialog) return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return QColor::fromRgba(c);
+}
+
+CellColour FromQColor(const QColor& c, PageVariant variant)
+{
+    if (variant == PageVariant::Dialog)
+        return static_cast<CellColour>(c.red()) | static_cast<CellColour>(c.green()) << 8 |
+               static_cast<CellColour>(c.blue()) << 16;
+    return static_cast<CellColour>(c.rgba());
+}
+
+void InstallFontSubstitutes()
+{
+    QFont::insertSubstitutions(u"細明體"_qs, {u"AR PL UMing TW"_qs, u"AR PL UMing CN"_qs, u"Noto Sans CJK TC"_qs});
+    QFont::insertSubstitutions(u"宋体"_qs, {u"AR PL UMing CN"_qs, u"AR PL UMing TW"_qs, u"Noto Sans CJK SC"_qs});
+    QFont::insertSubstitutions(u"微軟正黑體"_qs, {u"Noto Sans CJK TC"_qs, u"AR PL UMing TW"_qs});
+    QFont::insertSubstitutions(u"Verdana"_qs, {u"DejaVu Sans"_qs, u"Noto Sans CJK TC"_qs});
+    QFont::insertSubstitutions(u"Arial"_qs, {u"Liberation Sans"_qs, u"DejaVu Sans"_qs, u"Noto Sans CJK TC"_qs});
+}
+
+QFont DesignFont(const QString& family, int pixelHeight, bool bold, bool italic)
+{
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void ApplyFormatSettings()
+{
+    FormatSettings.LongTimeFormat = u"HH:mm:ss";
+    FormatSettings.ShortDateFormat = u"yyyy/MM/dd";
+    FormatSettings.DateSeparator = u'/';
+}
+
+void FillLongMonthNames(const QLocale& locale)
+{
+    for (int m = 1; m <= 12; ++m)
+        FormatSettings.LongMonthNames[static_cast<std::size_t>(m - 1)] =
+            FromQString(locale.standaloneMonthName(m, QLocale::LongFormat));
+}
+
+void SetMonthMenuTexts(const QObject& owner)
+{
+    TDateTime d = ParseDateText(u"2004/01/01", FormatSettings);
+    for (int i = 1; i <= 12; ++i) {
+        if (auto* item = owner.findChild<QAction*>(ToQString(u"MenuMonth_" + IntegerText(i))))
+            item->setText(ToQString(FormatDatePattern(u"mmmm", FormatSettings, d)));
+        d = AddMonths(d, 1);
+    }
+}
+
+void FillYearMenu(QMenu& menu, const std::function<void(QAction*)>& onYear)
+{
+    for (int g = 0; g <= 14; ++g) {
+        const int decade = 1900 + 10 * g;
+        QMenu* sub = menu.addMenu(QString::number(decade));
+        sub->setObjectName(u"MenuYear_"_qs + QString::number(decade));
+        sub->menuAction()->setObjectName(sub->objectName());
+        for (int y = decade + 1; y <= decade + 10; ++y) {
+            QAction* item = sub->addAction(QString::number(y));
+            item->setObjectName(u"MenuYear_"_qs + QString::number(y));
+            item->setData(y);
+            QObject::connect(item, &QAction::triggered, &menu, [onYear, item] { onYear(item); });
+        }
+    }
+}
+
+// ---- TLabel ------------------------------------------------------------------
+
+TLabel::TLabel(QWidget* parent, const QString& objectName) : QLabel(parent)
+{
+    setObjectName(objectName);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+}
+
+void TLabel::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (on) Fit();
+}
+
+void TLabel::SetLabelText(const QString& text)
+{
+    if (text == this->text()) return;
+    setText(text);
+    if (autoSize_) Fit();
+}
+
+void TLabel::SetFontColour(const QColor& colour)
+{
+    QPalette p = palette();
+    if (p.color(QPalette::WindowText) == colour) return;
+    p.setColor(QPalette::WindowText, colour);
+    setPalette(p);
+}
+
+QColor TLabel::FontColour() const { return palette().color(QPalette::WindowText); }
+
+void TLabel::SetPopupMenu(QMenu* menu)
+{
+    popup_ = menu;
+    // The menu opens on the secondary button's release; the context-menu
+    // event of the platform must not reach the parent as well.
+    setContextMenuPolicy(menu ? Qt::PreventContextMenu : Qt::NoContextMenu);
+}
+
+void TLabel::Fit()
+{
+    const QFontMetrics fm(font());
+    const QSize size = fm.size(Qt::TextSingleLine, text().isEmpty() ? u" "_qs : text());
+    resize(size);
+}
+
+void TLabel::mousePressEvent(QMouseEvent* event)
+{
+    primaryDown_ = event->button() == Qt::LeftButton;
+    emit MouseDown(event->button());
+    event->accept();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool inside = rect().contains(event->position().toPoint());
+    const bool click = primaryDown_ && event->button() == Qt::LeftButton && inside;
+    if (event->button() == Qt::LeftButton) primaryDown_ = false;
+    event->accept();
+    if (click) emit Click();
+    if (popup_ && event->button() == Qt::RightButton && inside) popup_->popup(event->globalPosition().toPoint());
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    if (text().isEmpty()) return;
+    QPainter p(this);
+    QFont f = font();
+    const int needed = QFontMetrics(f).horizontalAdvance(text());
+    if (!autoSize_ && needed > width() && width() > 0) {
+        f.setStretch(std::max(50, width() * 100 / needed));
+        p.setFont(f);
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), static_cast<int>(alignment()) | Qt::TextSingleLine, text());
+}
+
+// ---- TShape ------------------------------------------------------------------
+
+TShape::TShape(QWidget* parent, const QString& objectName, Kind kind, QColor fill, QColor outline)
+    : QWidget(parent), kind_(kind), fill_(fill), outline_(outline)
+{
+    setObjectName(objectName);
+}
+
+void TShape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, kind_ == Kind::Ellipse);
+    p.setPen(QPen(outline_, 1));
+    p.setBrush(fill_);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (kind_ == Kind::Ellipse) p.drawEllipse(r);
+    else p.drawRect(r);
+}
+
+// ---- cells -------------------------------------------------------------------
+
+void ShowCell(const DayCell& cell, PageVariant variant, TLabel& day, TLabel& lunar)
+{
+    day.SetLabelText(ToQString(cell.DayText));
+    lunar.SetLabelText(ToQString(cell.LunarText));
+    day.Tag = cell.DayTag;
+    lunar.Tag = cell.LunarTag;
+    day.SetFontColour(ToQColor(cell.DayColour, variant));
+    lunar.SetFontColour(ToQColor(cell.LunarColour, variant));
+    // Sizes: the dialog's day size is in points at the design's 96 pixels an inch.
+    const int dayPixels = variant == PageVariant::Dialog ? (cell.DaySize * 96 + 36) / 72 : cell.DaySize;
+    if (dayPixels > 0 && day.font().pixelSize() != dayPixels) {
+        QFont f = day.font();
+        f.setPixelSize(dayPixels);
+        day.setFont(f);
+    }
+    if (cell.LunarSize && *cell.LunarSize > 0 && lunar.font().pixelSize() != *cell.LunarSize) {
+        QFont f = lunar.font();
+        f.setPixelSize(*cell.LunarSize);
+        lunar.setFont(f);
+    }
+    day.setVisible(cell.Visible);
+    lunar.setVisible(cell.Visible);
+}
+
+// ---- the application ----------------------------------------------------------
+
+namespace {
+std::function<void(const QString&)> exceptionReporter;
+}
+
+void SetExceptionReporter(std::function<void(const QString&)> reporter) { exceptionReporter = std::move(reporter); }
+
+void ReportHandlerException(const QString& message)
+{
+    if (exceptionReporter) {
+        exceptionReporter(message);
+        return;
+    }
+    QWidget* parent = QApplication::activeWindow();
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), message);
+}
+
+CalendarApplication::CalendarApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool CalendarApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ReportHandlerException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ReportHandlerException(u"Unknown error"_qs);
+    }
+    return false;
+}

@@ -1,0 +1,111 @@
+// Qt building blocks both calendar windows share: the label, shape and menu
+// kinds their designs use, the fonts, the locale's month names, and the way a
+// month page reaches the labels.
+#pragma once
+
+#include <functional>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QString>
+#include <QWidget>
+
+#include "MonthPage.h"
+
+QString ToQString(std::u16string_view text);
+std::u16string FromQString(const QString& text);
+
+// A page colour in the variant's encoding (Dialog 0x00BBGGRR, Frame 0xAARRGGBB).
+QColor ToQColor(CellColour colour, PageVariant variant);
+CellColour FromQColor(const QColor& colour, PageVariant variant);
+
+// Maps the font names of the designs to free fonts from Debian, keeping sizes
+// and styles: 細明體 and 宋体 to AR PL UMing, 微軟正黑體 to Noto Sans CJK TC,
+// Verdana to DejaVu Sans, Arial to Liberation Sans.
+void InstallFontSubstitutes();
+
+// A font by design name, pixel height, weight and slant.
+QFont DesignFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false);
+
+// The process-wide date settings every window writes before its first page.
+void ApplyFormatSettings();
+
+// LongMonthNames from a locale (the windows use QLocale::system()).
+void FillLongMonthNames(const QLocale& locale);
+
+// Set-up of a month menu: the actions "MenuMonth_1" ... "MenuMonth_12" found in
+// `owner` take the month names of the format settings, January first.
+void SetMonthMenuTexts(const QObject& owner);
+
+// Fifteen decade submenus "1900" ... "2040", each with the ten years after its
+// label (1901 ... 2050); every year action carries its year as data and runs
+// `onYear`.
+void FillYearMenu(QMenu& menu, const std::function<void(QAction*)>& onYear);
+
+// A label drawing its text only, over what lies below. It reports a press of
+// any button (before the click) and a click: a primary-button press and
+// release over the same label. With AutoSize on it fits its text, its left
+// edge staying where it is.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent, const QString& objectName = {});
+
+    void SetAutoSize(bool on);
+    void SetLabelText(const QString& text);  // sets the text and fits it when AutoSize is on
+    void SetFontColour(const QColor& colour);
+    QColor FontColour() const;
+    int Tag = 0;
+
+    // The pop-up menu opened by a secondary-button click; none by default.
+    void SetPopupMenu(QMenu* menu);
+    QMenu* PopupMenu() const { return popup_; }
+
+signals:
+    void MouseDown(Qt::MouseButton button);
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Draws the text only. A fixed-size label whose text is wider than itself
+    // draws it condensed to its width, so that nothing is cut off.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Fit();
+    bool autoSize_ = false;
+    bool primaryDown_ = false;
+    QMenu* popup_ = nullptr;
+};
+
+// A filled rectangle or ellipse with a 1-pixel outline.
+class TShape : public QWidget {
+public:
+    enum class Kind { Rectangle, Ellipse };
+    TShape(QWidget* parent, const QString& objectName, Kind kind, QColor fill, QColor outline);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind kind_;
+    QColor fill_, outline_;
+};
+
+// Shows cell `index` of a page in its two labels.
+void ShowCell(const DayCell& cell, PageVariant variant, TLabel& day, TLabel& lunar);
+
+// An application that catches what escapes an event handler, shows it in a
+// message box and goes on.
+class CalendarApplication : public QApplication {
+public:
+    CalendarApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// What CalendarApplication shows for an exception; tests replace it.
+void ReportHandlerException(const QString& message);
+void SetExceptionReporter(std::function<void(const QString&)> reporter);
