@@ -131,6 +131,8 @@ void TLabel::Fit()
 {
     const QFontMetrics fm(font());
     const QSize size = fm.size(Qt::TextSingleLine, text().isEmpty() ? u" "_qs : text());
+    // A right-aligned label keeps its right edge, any other its left edge.
+    if (alignment() & Qt::AlignRight) move(x() + width() - size.width(), y());
     resize(size);
 }
 

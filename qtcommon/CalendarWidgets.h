@@ -47,7 +47,7 @@ void FillYearMenu(QMenu& menu, const std::function<void(QAction*)>& onYear);
 // A label drawing its text only, over what lies below. It reports a press of
 // any button (before the click) and a click: a primary-button press and
 // release over the same label. With AutoSize on it fits its text, its left
-// edge staying where it is.
+// edge staying where it is (its right edge, when the text is right-aligned).
 class TLabel : public QLabel {
     Q_OBJECT
 public:

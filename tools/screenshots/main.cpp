@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "DateWin.h"
+#include "Unit1.h"
 #include "Lunarcal.h"
 
 namespace {
@@ -43,5 +44,10 @@ int main(int argc, char** argv)
     dialog.show();
     ok = Save(dialog, folder + u"/test.png"_qs) && ok;
     dialog.hide();
+
+    TForm1 host;
+    Form1 = &host;
+    host.show();
+    ok = Save(host, folder + u"/touchcal.png"_qs) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,166 @@
+// The touch calendar frame: one month page for touch use. Swipes over the
+// header and the grid change months and years, a press (or a long tap) on a
+// day chooses it, and the "今天" badge returns to today.
+#pragma once
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "CalendarWidgets.h"
+#include "Navigation.h"
+#include "Swipe.h"
+
+class QLineEdit;
+
+// The long tap, the one interactive gesture the cell labels enable.
+inline constexpr std::uint16_t igiLongTap = LongTapGestureID;
+
+// What a gesture handler receives.
+struct TGestureEventInfo {
+    std::uint16_t GestureID = 0;
+    QPointF Location;
+};
+
+// An invisible container; with pointer hits on, it takes presses so that a
+// stroke begun over it can be followed.
+class TLayout : public QWidget {
+public:
+    TLayout(QWidget* parent, const QString& objectName, bool hitTest);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The gesture table: which swipe over which control runs which action.
+class TGestureManager : public QObject {
+public:
+    explicit TGestureManager(QObject* parent);
+    int Sensitivity = 80;
+
+    void Add(QWidget* control, SwipeDirection gesture, QAction* action);
+    // Runs the action bound to `gesture` over `control`; false when none is.
+    bool Run(QWidget* control, SwipeDirection gesture) const;
+
+private:
+    struct Entry {
+        QPointer<QWidget> control;
+        SwipeDirection gesture;
+        QPointer<QAction> action;
+    };
+    std::vector<Entry> entries_;
+};
+
+class Tfram_Calendar : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfram_Calendar(QWidget* parent = nullptr);
+
+    // The frame's set-up; the host calls it when it is first shown. A second
+    // call does nothing: the cells exist once.
+    void InitFrame();
+
+    // Declared for callers of the frame; nothing in the program uses them.
+    std::uint8_t FPicture_AlphaBlend = 0;
+    QPixmap FPicture;
+    QLineEdit* YearEdit = nullptr;
+    QLineEdit* MonthEdit = nullptr;
+    QLineEdit* DayEdit = nullptr;
+    QLabel* ChDateLabel = nullptr;
+
+    float def_DayHeight = 0;
+    std::int32_t click_Day = 0;
+    TDateTime NDate = 0;
+    std::array<TLabel*, CellCount + 1> DayLabels{};    // cells 1..37
+    std::array<TLabel*, CellCount + 1> LunarLabels{};  // cells 1..37
+    MonthPage Page;
+    CalendarCursor Cursor;
+
+    // The controls, each under its parent, in painting order.
+    TLayout* lay_Calendar;
+    TShape* rect_Year;
+    TLayout* lay_MonthTouch;
+    TLabel* lbl_ChooseMonth;
+    TLabel* Label11;
+    TLayout* lay_YearTouch;
+    TLabel* Label13;
+    TLabel* lbl_ChooseYear;
+    TLabel* lbl_BackMonth;
+    TLabel* lbl_BackYear;
+    TShape* rect_Footer;
+    TLabel* lbl_Star;
+    TLabel* lbl_ChnDateShow;
+    TLabel* lbl_Vaction;
+    TShape* rect_Today;
+    TLabel* lbl_TodayDay;
+    TShape* rect_Week;
+    std::array<TLabel*, 8> WeekdayLabels{};  // Label1 ... Label7 at 1..7
+    TLayout* lay_Choose;
+    TShape* Choose_Box;
+    TLabel* Choose_CNday1;
+    TLabel* Choose_Day1;
+
+    TGestureManager* GestureManager1;
+    QObject* ActionList1;
+    QAction* Call_PriorMonth;
+    QAction* Call_NextMonth;
+    QAction* Call_PriorYear;
+    QAction* Call_NextYear;
+    QAction* Call_PresentDay;
+    QAction* Call_DayMouseDown;
+    QMenu* MenuMonth;
+    QMenu* MenuYear;
+
+    // Action handlers.
+    void Call_PriorMonthExecute();
+    void Call_NextMonthExecute();
+    void Call_PriorYearExecute();
+    void Call_NextYearExecute();
+    void Call_PresentDayExecute();
+    void Call_DayMouseDownExecute();
+    // Cell handlers; `sender` is the label of the event.
+    void Choose_Day1Click(TLabel* sender);
+    void Choose_Day1MouseDown(TLabel* sender);
+    void Choose_Day1Gesture(TLabel* sender, const TGestureEventInfo& info, bool& handled);
+    void Choose_CNday1Click(TLabel* sender);
+    void Choose_CNday1MouseDown(TLabel* sender);
+    void Choose_CNday1Gesture(TLabel* sender, const TGestureEventInfo& info, bool& handled);
+    void MenuMonthClick(QAction* sender);
+    void MenuYearClick(QAction* sender);
+
+    void CreateDayCells();
+    // Copies the page's fields into the controls.
+    void ShowPage();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildActions();
+    void Follow(QWidget* control);
+    QWidget* TouchAreaOf(QWidget* w) const;
+    int CellOf(const TLabel* label) const;
+    template <typename Operation>
+    void Navigate(Operation operation);
+    void LongTapFired();
+
+    bool initialised_ = false;
+
+    // The stroke being followed: where it began, when, and over which area.
+    struct Press {
+        bool active = false;
+        QPointF start;
+        QPointF last;
+        QElapsedTimer clock;
+        QPointer<QWidget> area;
+        QPointer<QWidget> target;  // the control pressed
+        bool held = false;         // a long tap fired
+        bool moved = false;        // left the long-tap tolerance
+    } press_;
+    QTimer longTap_;
+};

@@ -1,0 +1,312 @@
+#include <QtTest>
+
+#include <memory>
+
+#include "Unit1.h"
+
+namespace {
+
+std::unique_ptr<TForm1> OpenHost(TDateTime today)
+{
+    SetCurrentDateOverride(today);
+    auto host = std::make_unique<TForm1>();
+    Form1 = host.get();
+    host->show();
+    if (!QTest::qWaitForWindowExposed(host.get())) qWarning("host not exposed");
+    return host;
+}
+
+QString Header(const Tfram_Calendar& f) { return f.lbl_ChooseYear->text() + u"-"_qs + f.lbl_ChooseMonth->text(); }
+
+// A point of a control in the host window's coordinates.
+QPoint At(const TForm1& host, const QWidget* w, QPoint local) { return w->mapTo(&host, local); }
+
+enum class Input { Mouse, Touch };
+
+// One finger's stroke (or a primary-button drag) from `from` to `to`, in
+// window coordinates, moving in a few steps.
+void StrokeWith(Input input, TForm1& host, QPoint from, QPoint to)
+{
+    QWindow* window = host.windowHandle();
+    static QPointingDevice* touch = QTest::createTouchDevice();
+    const int steps = 4;
+    if (input == Input::Mouse) {
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int s = 1; s <= steps; ++s) QTest::mouseMove(window, from + (to - from) * s / steps);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    } else {
+        QTest::touchEvent(window, touch).press(0, from, window);
+        for (int s = 1; s <= steps; ++s) QTest::touchEvent(window, touch).move(0, from + (to - from) * s / steps, window);
+        QTest::touchEvent(window, touch).release(0, to, window);
+    }
+    QCoreApplication::processEvents();
+}
+
+void HoldWith(Input input, TForm1& host, QPoint at, int ms)
+{
+    QWindow* window = host.windowHandle();
+    static QPointingDevice* touch = QTest::createTouchDevice();
+    if (input == Input::Mouse) QTest::mousePress(window, Qt::LeftButton, {}, at);
+    else QTest::touchEvent(window, touch).press(0, at, window);
+    QTest::qWait(ms);
+    if (input == Input::Mouse) QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    else QTest::touchEvent(window, touch).release(0, at, window);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Input)
+
+class TouchCalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        SetCurrentDateOverride(std::nullopt);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+
+    void hostAndStartPage()
+    {
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        QCOMPARE(host->windowTitle(), u"Form1"_qs);
+        QCOMPARE(host->size(), QSize(640, 480));
+        QCOMPARE(f.geometry(), QRect(0, 0, 537, 515));
+        QCOMPARE(f.lay_Calendar->geometry(), QRect(0, 0, 360, 400));
+        QCOMPARE(Header(f), u"2017-7"_qs);
+        QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:閏初一"_qs);
+        QCOMPARE(f.lbl_Star->text(), u"獅子座"_qs);
+        QCOMPARE(f.Choose_Box->pos(), f.DayLabels[29]->pos());
+        QCOMPARE(f.def_DayHeight, 40.0f);
+        // A second show builds no second set of cells.
+        host->hide();
+        host->show();
+        QCOMPARE(f.lay_Choose->findChildren<TLabel*>().size(), 2 + 2 * 37);
+    }
+
+    void cellPositions_data()
+    {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QPoint>("day");
+        QTest::addColumn<QPoint>("lunar");
+        QTest::newRow("cell 1") << 1 << QPoint(10, 6) << QPoint(10, 24);
+        QTest::newRow("cell 7") << 7 << QPoint(310, 6) << QPoint(310, 24);
+        QTest::newRow("cell 8") << 8 << QPoint(10, 46) << QPoint(10, 64);
+        QTest::newRow("cell 37") << 37 << QPoint(60, 206) << QPoint(60, 224);
+    }
+    void cellPositions()
+    {
+        QFETCH(int, cell);
+        QFETCH(QPoint, day);
+        QFETCH(QPoint, lunar);
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        const Tfram_Calendar& f = *host->fram_Calendar1;
+        QCOMPARE(f.DayLabels[static_cast<std::size_t>(cell)]->geometry(), QRect(day, QSize(43, 20)));
+        QCOMPARE(f.LunarLabels[static_cast<std::size_t>(cell)]->geometry(), QRect(lunar, QSize(43, 20)));
+    }
+
+    void swipes_data()
+    {
+        QTest::addColumn<Input>("input");
+        QTest::addColumn<QString>("area");  // where the stroke begins
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<QString>("header");
+        for (Input input : {Input::Mouse, Input::Touch}) {
+            const char* how = input == Input::Mouse ? "mouse " : "touch ";
+            const auto row = [&](const char* name) -> QTestData& { return QTest::newRow((QByteArray(how) + name).constData()); };
+            row("month area left") << input << "month" << QPoint(-80, 0) << "2017-6";
+            row("month area right") << input << "month" << QPoint(80, 0) << "2017-8";
+            row("year area left") << input << "year" << QPoint(-80, 0) << "2016-7";
+            row("year area right") << input << "year" << QPoint(80, 0) << "2018-7";
+            row("gap left") << input << "gap" << QPoint(-80, 0) << "2017-7";
+            row("grid left") << input << "grid" << QPoint(-100, 0) << "2017-6";
+            row("grid right") << input << "grid" << QPoint(100, 0) << "2017-8";
+            row("grid up") << input << "grid" << QPoint(0, -80) << "2016-7";
+            row("grid down") << input << "grid" << QPoint(0, 80) << "2018-7";
+            row("grid left from a cell") << input << "cell" << QPoint(-100, 0) << "2017-6";
+            row("grid down from a cell") << input << "cell" << QPoint(0, 90) << "2018-7";
+            row("grid tap") << input << "grid" << QPoint(0, 0) << "2017-7";
+            row("grid wobble") << input << "grid" << QPoint(12, -6) << "2017-7";
+            row("grid diagonal") << input << "grid" << QPoint(70, 60) << "2017-7";
+        }
+    }
+    void swipes()
+    {
+        QFETCH(Input, input);
+        QFETCH(QString, area);
+        QFETCH(QPoint, delta);
+        QFETCH(QString, header);
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        const Tfram_Calendar& f = *host->fram_Calendar1;
+        QPoint from;
+        if (area == u"month"_qs) from = At(*host, f.lay_MonthTouch, {100, 30});
+        else if (area == u"year"_qs) from = At(*host, f.lay_YearTouch, {20, 30});
+        else if (area == u"gap"_qs) from = At(*host, f.rect_Year, {180, 30});
+        else if (area == u"grid"_qs) from = At(*host, f.lay_Choose, {180, 250});  // below the last row
+        else from = At(*host, f.DayLabels[17], {20, 10});                          // 11 July
+        if (area == u"cell"_qs) QCOMPARE(host->childAt(from), static_cast<QWidget*>(f.DayLabels[17]));
+        StrokeWith(input, *host, from, from + delta);
+        QCOMPARE(Header(f), header);
+    }
+
+    // A stroke that begins with the second press of a quick pair (which Qt
+    // reports as a double click) is a swipe like any other.
+    void swipeRightAfterATap()
+    {
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        const Tfram_Calendar& f = *host->fram_Calendar1;
+        const QPoint from = At(*host, f.DayLabels[17], {20, 10});
+        StrokeWith(Input::Touch, *host, from, from);
+        StrokeWith(Input::Touch, *host, from, from + QPoint(100, 0));
+        QCOMPARE(Header(f), u"2017-8"_qs);
+    }
+
+    void pressSetsClickDayAndRefreshes()
+    {
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        QCOMPARE(f.click_Day, 0);
+        TLabel* caption = f.LunarLabels[13];  // 7 July, 小暑
+        QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, At(*host, caption, {20, 10}));
+        QCOMPARE(f.click_Day, 13);
+        QCOMPARE(f.Cursor.SelectedDay, 7);
+        QCOMPARE(f.Choose_Box->pos(), f.DayLabels[13]->pos());
+        QCOMPARE(f.lbl_Vaction->text(), u"小暑"_qs);
+        QCOMPARE(f.lbl_Star->text(), u"巨蟹座"_qs);
+    }
+
+    void longTapRefreshesOnceMore_data()
+    {
+        QTest::addColumn<Input>("input");
+        QTest::newRow("mouse") << Input::Mouse;
+        QTest::newRow("touch") << Input::Touch;
+    }
+    void longTapRefreshesOnceMore()
+    {
+        QFETCH(Input, input);
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        const QPoint at = At(*host, f.DayLabels[28], {20, 10});  // 22 July
+        QWindow* window = host->windowHandle();
+        static QPointingDevice* touch = QTest::createTouchDevice();
+        if (input == Input::Mouse) QTest::mousePress(window, Qt::LeftButton, {}, at);
+        else QTest::touchEvent(window, touch).press(0, at, window);
+        QCOMPARE(f.click_Day, 28);
+        QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
+        // Mark the line stale between the press and the long tap: the tap rewrites it.
+        f.Page.ChineseDateLine = u"stale";
+        QTest::qWait(LongTapDelayMs + 200);
+        QCOMPARE(QString::fromStdU16String(f.Page.ChineseDateLine), u"丁酉/酉雞 農:六月廿九"_qs);
+        QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
+        // The click that ends the press refreshes nothing further.
+        f.Page.ChineseDateLine = u"stale";
+        if (input == Input::Mouse) QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        else QTest::touchEvent(window, touch).release(0, at, window);
+        QCOMPARE(QString::fromStdU16String(f.Page.ChineseDateLine), u"stale"_qs);
+        QCOMPARE(f.click_Day, 28);
+        QCOMPARE(Header(f), u"2017-7"_qs);
+    }
+
+    void gestureCodes()
+    {
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        bool handled = false;
+        f.Page.FestivalLine = u"stale";
+        f.Choose_Day1Gesture(f.DayLabels[13], TGestureEventInfo{igiLongTap, {}}, handled);  // click_Day still 0
+        QCOMPARE(QString::fromStdU16String(f.Page.FestivalLine), u"stale"_qs);
+        f.click_Day = 13;
+        f.Choose_CNday1Gesture(f.LunarLabels[13], TGestureEventInfo{263, {}}, handled);
+        QCOMPARE(QString::fromStdU16String(f.Page.FestivalLine), u"stale"_qs);
+        f.Choose_CNday1Gesture(f.LunarLabels[13], TGestureEventInfo{igiLongTap, {}}, handled);
+        QCOMPARE(f.lbl_Vaction->text(), u"小暑"_qs);
+        QVERIFY(!handled);
+    }
+
+    void todayBadge()
+    {
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        const QPoint badge = At(*host, f.lbl_TodayDay, {30, 20});
+        QCOMPARE(host->childAt(badge), static_cast<QWidget*>(f.lbl_TodayDay));
+        // Today's month shown: the badge changes nothing, the chosen day stays.
+        QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, At(*host, f.DayLabels[13], {20, 10}));
+        QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, badge);
+        QCOMPARE(f.Cursor.SelectedDay, 7);
+        QCOMPARE(f.Choose_Box->pos(), f.DayLabels[13]->pos());
+        f.Call_NextYear->trigger();
+        QCOMPARE(Header(f), u"2018-7"_qs);
+        QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, badge);
+        QCOMPARE(Header(f), u"2017-7"_qs);
+        QCOMPARE(f.Cursor.SelectedDay, 23);
+        QCOMPARE(f.Choose_Box->pos(), f.DayLabels[29]->pos());
+    }
+
+    void resizingLeavesTheCalendar()
+    {
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        const Tfram_Calendar& f = *host->fram_Calendar1;
+        const QPoint cell = f.DayLabels[20]->mapTo(host.get(), QPoint(0, 0));
+        for (QSize size : {QSize(900, 700), QSize(300, 200), QSize(640, 480)}) {
+            host->resize(size);
+            QCoreApplication::processEvents();
+            QCOMPARE(f.geometry(), QRect(0, 0, 537, 515));
+            QCOMPARE(f.lay_Calendar->geometry(), QRect(0, 0, 360, 400));
+            QCOMPARE(f.DayLabels[20]->mapTo(host.get(), QPoint(0, 0)), cell);
+        }
+    }
+
+    void menusChoose()
+    {
+        auto host = OpenHost(MakeDate(2017, 1, 31));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        const QList<QAction*> months = f.MenuMonth->actions();
+        QCOMPARE(months.size(), 12);
+        QCOMPARE(months[0]->text(), QLocale::system().standaloneMonthName(1, QLocale::LongFormat));
+        months[1]->trigger();
+        QCOMPARE(Header(f), u"2017-2"_qs);
+        QCOMPARE(f.DayLabels[static_cast<std::size_t>(f.Page.Box.Cell)]->text(), u"28"_qs);
+        const QList<QAction*> decades = f.MenuYear->actions();
+        QCOMPARE(decades.size(), 15);
+        QCOMPARE(decades.first()->menu()->actions().first()->text(), u"1901"_qs);
+        QCOMPARE(decades.last()->menu()->actions().last()->text(), u"2050"_qs);
+        decades[10]->menu()->actions()[5]->trigger();  // 2006
+        QCOMPARE(Header(f), u"2006-2"_qs);
+    }
+
+    void menusOpen_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("month") << "lbl_ChooseMonth" << "MenuMonth";
+        QTest::newRow("year") << "lbl_ChooseYear" << "MenuYear";
+    }
+    void menusOpen()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, menu);
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        TLabel* target = f.findChild<TLabel*>(label);
+        // A right click, and a long press for touch screens.
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(10, 10));
+        QCOMPARE(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->objectName() : QString(), menu);
+        QApplication::activePopupWidget()->close();
+        HoldWith(Input::Mouse, *host, At(*host, target, {10, 10}), LongTapDelayMs + 200);
+        QCOMPARE(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->objectName() : QString(), menu);
+        QCOMPARE(Header(f), u"2017-7"_qs);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    CalendarApplication app(argc, argv);
+    InstallFontSubstitutes();
+    TouchCalTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TouchCalTest.moc"
