@@ -5,8 +5,10 @@
 
 namespace {
 
-// The frame's labels take their font family from the style: one clean CJK sans.
-const QString StyleFamily = u"Noto Sans CJK TC"_qs;
+// The frame's labels take their font family from the style: a clean CJK sans
+// for texts, and a sans of clear, light digits for the numbers.
+const QString StyleFamily = u"WenQuanYi Micro Hei"_qs;
+const QString StyleDigitsFamily = u"DejaVu Sans"_qs;
 constexpr int StyleFontSize = 13;  // the style's size for labels that take it
 constexpr int TemplateCaptionSize = 12;
 
@@ -17,7 +19,9 @@ TLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, int size, b
 {
     auto* label = new TLabel(parent, QString::fromLatin1(name));
     label->setGeometry(geometry);
-    label->setFont(DesignFont(StyleFamily, size, bold, italic));
+    bool digits = !text.isEmpty();
+    for (QChar c : text) digits = digits && c.isDigit();
+    label->setFont(DesignFont(digits ? StyleDigitsFamily : StyleFamily, size, bold, italic));
     label->SetFontColour(colour);
     label->setAlignment(alignment);
     label->SetLabelText(text);

@@ -20,3 +20,7 @@ protected:
 };
 
 extern TForm1* Form1;
+
+// The program: the application, the host window as its main window, the
+// event loop. `afterShow` (none in the program itself) sees the window once shown.
+int RunTouchCalendar(int& argc, char** argv, const std::function<void(QWidget&)>& afterShow = {});

@@ -387,3 +387,15 @@ void TFRM_Date::FocusWindowChanged(QWindow* window)
         if (w == windowHandle()) return;
     FormDeactivate();
 }
+
+int RunDateDialog(int& argc, char** argv, const std::function<void(QWidget&)>& afterShow)
+{
+    CalendarApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(u"日期選擇"_qs);
+    InstallFontSubstitutes();
+    TFRM_Date form;
+    FRM_Date = &form;
+    form.show();
+    if (afterShow) afterShow(form);
+    return QApplication::exec();
+}

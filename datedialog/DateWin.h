@@ -135,3 +135,7 @@ private:
 };
 
 extern TFRM_Date* FRM_Date;
+
+// The program: the application, the dialog as its main window, the event
+// loop. `afterShow` (none in the program itself) sees the dialog once shown.
+int RunDateDialog(int& argc, char** argv, const std::function<void(QWidget&)>& afterShow = {});

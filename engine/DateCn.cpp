@@ -61,6 +61,74 @@ constexpr std::array<bool, TableYears> JanuaryInLeapMonth = [] {
 static_assert(JanuaryInLeapMonth[2034 - FirstTableYear]);
 static_assert(LunarCodeInYear(2017 - FirstTableYear, 203, false) == -601);  // 23 July 2017
 
+// The slots of each table year unpacked at compile time, so that a lookup
+// counts instead of walking: slot i holds the days e (0 for 1 January) from
+// lastDay[i - 1] + 1 to lastDay[i], and its month is month[i] (negative for a
+// leap month, slot 0's sign taken from the year before).
+struct YearSlots {
+    std::array<std::uint16_t, 16> lastDay;
+    std::array<std::int8_t, 16> month;
+    std::uint8_t startDay;
+};
+
+constexpr std::array<YearSlots, TableYears> Slots = [] {
+    std::array<YearSlots, TableYears> all{};
+    for (std::size_t y = 0; y < TableYears; ++y) {
+        const std::uint8_t b0 = LunarYearTable[y * 4];
+        const unsigned mask = unsigned{LunarYearTable[y * 4 + 1]} << 8 | LunarYearTable[y * 4 + 2];
+        const int leapAfter = LunarYearTable[y * 4 + 3];
+        YearSlots& s = all[y];
+        s.startDay = b0 & 0x7F;
+        int number = (b0 & 0x80) ? 12 : 11;
+        int last = -s.startDay;
+        for (int i = 0; i < 16; ++i) {
+            if (i > 0) {
+                const int next = number < 0 ? -number + 1 : number + 1;
+                number = number == leapAfter ? -leapAfter : (next > 12 ? 1 : next);
+            }
+            last += (mask >> (15 - i) & 1) ? 30 : 29;
+            s.lastDay[i] = static_cast<std::uint16_t>(last);
+            s.month[i] = static_cast<std::int8_t>(i == 0 && JanuaryInLeapMonth[y] ? -number : number);
+        }
+    }
+    return all;
+}();
+
+constexpr std::int32_t LunarCodeFromSlots(std::size_t entry, int e) noexcept
+{
+    const YearSlots& s = Slots[entry];
+    // Slots 14 and 15 are never reached: 31 December lies in slot 12 or 13.
+    int i = 0;
+    for (int k = 0; k < 14; ++k) i += e > s.lastDay[k];
+    const int day = i == 0 ? s.startDay + e : e - s.lastDay[i - 1];
+    return Encode(s.month[i], day);
+}
+
+// The unpacked slots give the table walk's answer for every day of every
+// year (checked a decade at a time, to stay within the compiler's limits).
+constexpr bool SlotsAgreeWithWalk(std::size_t first, std::size_t last)
+{
+    for (std::size_t y = first; y < last; ++y) {
+        if (Slots[y].lastDay[13] < 365) return false;
+        const int days = IsLeapGregorianYear(FirstTableYear + y) ? 366 : 365;
+        for (int e = 0; e < days; ++e)
+            if (LunarCodeFromSlots(y, e) != LunarCodeInYear(y, e, JanuaryInLeapMonth[y])) return false;
+    }
+    return true;
+}
+static_assert(SlotsAgreeWithWalk(0, 10) && SlotsAgreeWithWalk(10, 20) && SlotsAgreeWithWalk(20, 30));
+static_assert(SlotsAgreeWithWalk(30, 40) && SlotsAgreeWithWalk(40, 50) && SlotsAgreeWithWalk(50, 60));
+static_assert(SlotsAgreeWithWalk(60, 70) && SlotsAgreeWithWalk(70, 80) && SlotsAgreeWithWalk(80, 90));
+static_assert(SlotsAgreeWithWalk(90, 100) && SlotsAgreeWithWalk(100, 110) && SlotsAgreeWithWalk(110, 120));
+static_assert(SlotsAgreeWithWalk(120, 130) && SlotsAgreeWithWalk(130, 140) && SlotsAgreeWithWalk(140, 150));
+
+// Serial day numbers of the table's ends, and the year and day of a serial
+// inside it: from 1901 to 2099 every fourth year, the last of each four, is a
+// leap year.
+constexpr std::int64_t FirstTableSerial = 367;      // 1 January 1901
+constexpr std::int64_t LastTableSerial = 55153;     // 31 December 2050
+static_assert(FirstTableSerial + 150 * 365 + 37 - 1 == LastTableSerial);
+
 // ---- Star signs -------------------------------------------------------------
 
 // Each month splits into an earlier sign up to `lastEarly` and a later one.
@@ -199,10 +267,13 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
 
 std::int32_t LunarDateCode(TDateTime date) noexcept
 {
-    const DateParts p = SplitDate(date);
-    if (p.Year < FirstTableYear || p.Year > LastTableYear) return 0;
-    const std::size_t entry = p.Year - FirstTableYear;  // [0, 149]
-    return LunarCodeInYear(entry, DayOfYear(p) - 1, JanuaryInLeapMonth[entry]);
+    // Whole days, as SplitDate counts them (the integer part is the day).
+    if (!(date >= FirstTableSerial && date < LastTableSerial + 1)) return 0;
+    const auto d = static_cast<int>(date) - static_cast<int>(FirstTableSerial);  // [0, 54786]
+    const int cycle = d / 1461, r = d % 1461;
+    const int k = r / 365 < 3 ? r / 365 : 3;                                      // year within the four, [0, 3]
+    const auto entry = static_cast<std::size_t>(cycle * 4 + k);                   // [0, 149]
+    return LunarCodeFromSlots(entry, r - 365 * k);
 }
 
 std::u16string LunarMonthName(TDateTime date)

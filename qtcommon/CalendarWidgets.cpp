@@ -27,18 +27,43 @@ CellColour FromQColor(const QColor& c, PageVariant variant)
     return static_cast<CellColour>(c.rgba());
 }
 
+namespace {
+
+// The design's font names and the free fonts from Debian that stand in for them.
+struct FontSubstitute {
+    const char16_t* design;
+    QStringList families;
+};
+
+const std::vector<FontSubstitute>& FontSubstitutes()
+{
+    static const std::vector<FontSubstitute> table{
+        {u"細明體", {u"AR PL UMing TW"_qs, u"AR PL UMing CN"_qs, u"Noto Sans CJK TC"_qs}},
+        {u"宋体", {u"AR PL UMing CN"_qs, u"AR PL UMing TW"_qs, u"Noto Sans CJK SC"_qs}},
+        {u"微軟正黑體", {u"WenQuanYi Micro Hei"_qs, u"Noto Sans CJK TC"_qs, u"AR PL UMing TW"_qs}},
+        {u"Verdana", {u"DejaVu Sans"_qs, u"Noto Sans CJK TC"_qs}},
+        {u"Arial", {u"Liberation Sans"_qs, u"DejaVu Sans"_qs, u"Noto Sans CJK TC"_qs}},
+    };
+    return table;
+}
+
+}  // namespace
+
 void InstallFontSubstitutes()
 {
-    QFont::insertSubstitutions(u"細明體"_qs, {u"AR PL UMing TW"_qs, u"AR PL UMing CN"_qs, u"Noto Sans CJK TC"_qs});
-    QFont::insertSubstitutions(u"宋体"_qs, {u"AR PL UMing CN"_qs, u"AR PL UMing TW"_qs, u"Noto Sans CJK SC"_qs});
-    QFont::insertSubstitutions(u"微軟正黑體"_qs, {u"Noto Sans CJK TC"_qs, u"AR PL UMing TW"_qs});
-    QFont::insertSubstitutions(u"Verdana"_qs, {u"DejaVu Sans"_qs, u"Noto Sans CJK TC"_qs});
-    QFont::insertSubstitutions(u"Arial"_qs, {u"Liberation Sans"_qs, u"DejaVu Sans"_qs, u"Noto Sans CJK TC"_qs});
+    for (const FontSubstitute& s : FontSubstitutes()) QFont::insertSubstitutions(QString::fromUtf16(s.design), s.families);
 }
 
 QFont DesignFont(const QString& family, int pixelHeight, bool bold, bool italic)
 {
     QFont font(family);
+    // Naming the stand-ins directly spares the font lookup a search for a
+    // family that is not installed. Every text a window shows in a design
+    // font lies within that font, so no search for fallback fonts is needed.
+    for (const FontSubstitute& s : FontSubstitutes())
+        if (family == QString::fromUtf16(s.design)) font.setFamilies(s.families);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setItalic(italic);
@@ -157,11 +182,16 @@ void TLabel::paintEvent(QPaintEvent*)
 {
     if (text().isEmpty()) return;
     QPainter p(this);
-    QFont f = font();
-    const int needed = QFontMetrics(f).horizontalAdvance(text());
-    if (!autoSize_ && needed > width() && width() > 0) {
-        f.setStretch(std::max(50, width() * 100 / needed));
-        p.setFont(f);
+    // No character is wider than the font's height, so only a text that
+    // might not fit is measured.
+    const int bound = static_cast<int>(text().size()) * std::max(font().pixelSize(), 1);
+    if (!autoSize_ && width() > 0 && bound > width()) {
+        QFont f = font();
+        const int needed = QFontMetrics(f).horizontalAdvance(text());
+        if (needed > width()) {
+            f.setStretch(std::max(50, width() * 100 / needed));
+            p.setFont(f);
+        }
     }
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect(), static_cast<int>(alignment()) | Qt::TextSingleLine, text());
