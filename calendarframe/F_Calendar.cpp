@@ -247,7 +247,12 @@ void Tfram_Calendar::Navigate(Operation operation)
     Page.Template.DayColour = FromQColor(Choose_Day1->FontColour(), PageVariant::Frame);
     Page.Template.LunarSize = Choose_CNday1->font().pixelSize();
     Page.Template.CaptionColour = FromQColor(Choose_CNday1->FontColour(), PageVariant::Frame);
-    operation();
+    // Reported here, before it could cross the toolkit's own frames.
+    try {
+        operation();
+    } catch (const std::exception& e) {
+        ReportHandlerException(QString::fromUtf8(e.what()));
+    }
     ShowPage();
 }
 

@@ -99,7 +99,8 @@ private:
 void ShowCell(const DayCell& cell, PageVariant variant, TLabel& day, TLabel& lunar);
 
 // An application that catches what escapes an event handler, shows it in a
-// message box and goes on.
+// message box and goes on. (The windows' handlers report their own failures
+// the same way, before they reach the toolkit.)
 class CalendarApplication : public QApplication {
 public:
     CalendarApplication(int& argc, char** argv);

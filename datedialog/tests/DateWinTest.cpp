@@ -275,7 +275,6 @@ private slots:
         // composition it leads to raises and the loop goes on.
         d->Page.Cell(5).DayTag = 0;
         d->DayLabels[5]->show();
-        QTest::ignoreMessage(QtWarningMsg, "Mouse event \"MousePress\" not accepted by receiving widget");
         QTest::mouseClick(d->DayLabels[5], Qt::LeftButton, {}, QPoint(20, 5));
         QCOMPARE(reported, QStringList{u"Invalid argument to date encode"_qs});
         // The program goes on: a press on a day and a month step work again.
@@ -283,6 +282,23 @@ private slots:
         QCOMPARE(d->Cursor.SelectedDay, 6);
         QTest::mouseClick(d->btn_NextMonth, Qt::LeftButton);
         QCOMPARE(Header(*d), u"2017-8"_qs);
+    }
+
+    // What escapes any handler is caught at the event loop and reported.
+    void eventLoopCatchesExceptions()
+    {
+        struct Throwing : QObject {
+            bool event(QEvent* e) override
+            {
+                if (e->type() == QEvent::User) throw EConvertError(u"'x' is not a valid integer value");
+                return QObject::event(e);
+            }
+        } object;
+        QStringList reported;
+        SetExceptionReporter([&](const QString& m) { reported << m; });
+        QEvent event(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&object, &event), false);
+        QCOMPARE(reported, QStringList{u"'x' is not a valid integer value"_qs});
     }
 
     void showDateWinDoesNothing()
