@@ -5,7 +5,7 @@ APP ?= test
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run check check-sanitize bench screenshots clean
+.PHONY: all deps build run check check-sanitize fuzz bench screenshots clean
 
 all: build
 
@@ -32,6 +32,13 @@ check-sanitize: deps
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# Fuzz targets (clang's libFuzzer, with the sanitizers), each run FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON > /dev/null
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@tools/run-fuzz $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 # Benchmarks, in a Release build of their own.
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=ON > /dev/null
@@ -43,4 +50,4 @@ screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/screenshots/screenshots docs
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD)-fuzz
