@@ -74,7 +74,6 @@ Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent), Page(NewMonth
     BuildControls();
     BuildActions();
     longTap_.setSingleShot(true);
-    longTap_.setInterval(LongTapDelayMs);
     connect(&longTap_, &QTimer::timeout, this, &Tfram_Calendar::LongTapFired);
 }
 
@@ -365,7 +364,8 @@ bool Tfram_Calendar::eventFilter(QObject* watched, QEvent* event)
         press_.target = widget;
         press_.held = press_.moved = false;
         const auto* label = qobject_cast<TLabel*>(widget);
-        if (label && (CellOf(label) != 0 || label == lbl_ChooseMonth || label == lbl_ChooseYear)) longTap_.start();
+        if (label && (CellOf(label) != 0 || label == lbl_ChooseMonth || label == lbl_ChooseYear))
+            longTap_.start(LongTapDelay);
         break;
     }
     case QEvent::MouseMove: {

@@ -73,6 +73,8 @@ public:
     QLabel* ChDateLabel = nullptr;
 
     float def_DayHeight = 0;
+    // How long a press must be held to be a long tap; tests may shorten it.
+    int LongTapDelay = LongTapDelayMs;
     std::int32_t click_Day = 0;
     TDateTime NDate = 0;
     std::array<TLabel*, CellCount + 1> DayLabels{};    // cells 1..37

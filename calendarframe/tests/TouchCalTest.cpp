@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <random>
 
 #include "Unit1.h"
 
@@ -65,6 +66,7 @@ private slots:
     void cleanup()
     {
         SetCurrentDateOverride(std::nullopt);
+        SetExceptionReporter(nullptr);
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
 
@@ -275,6 +277,130 @@ private slots:
         QCOMPARE(decades.last()->menu()->actions().last()->text(), u"2050"_qs);
         decades[10]->menu()->actions()[5]->trigger();  // 2006
         QCOMPARE(Header(f), u"2006-2"_qs);
+    }
+
+    // A clock outside the table: the frame opens on that month with empty
+    // lunar texts, and every operation does what it says from there.
+    void clockOutsideTheTable_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("headers");  // after each step
+        QTest::newRow("1850") << QDate(1850, 6, 15)
+                              << QStringList{"next month", "prior month", "prior year", "next month", "today",
+                                             "next year", "pick year", "pick month"}
+                              << QStringList{"1850-7", "1850-6", "1850-6", "1901-7", "1850-6", "1851-6", "2024-6",
+                                             "2024-2"};
+        QTest::newRow("2100") << QDate(2100, 6, 15)
+                              << QStringList{"next year", "next month", "today", "prior year", "prior month",
+                                             "pick month", "pick year"}
+                              << QStringList{"2100-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
+    }
+    void clockOutsideTheTable()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, headers);
+        QStringList reported;
+        SetExceptionReporter([&](const QString& m) { reported << m; });
+        auto host = OpenHost(MakeDate(static_cast<std::uint16_t>(today.year()), static_cast<std::uint16_t>(today.month()),
+                                      static_cast<std::uint16_t>(today.day())));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        QCOMPARE(Header(f), QString::number(today.year()) + u"-6"_qs);
+        for (int i = 1; i <= 37; ++i)
+            if (f.LunarLabels[static_cast<std::size_t>(i)]->isVisible())
+                QCOMPARE(f.LunarLabels[static_cast<std::size_t>(i)]->text(), QString());
+        QVERIFY(f.lbl_ChnDateShow->text().endsWith(u" 農:"_qs));
+        const QPoint grid = At(*host, f.lay_Choose, {180, 250});
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString& step = steps[i];
+            if (step == u"next month"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(100, 0));
+            else if (step == u"prior month"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(-100, 0));
+            else if (step == u"next year"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(0, 80));
+            else if (step == u"prior year"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(0, -80));
+            else if (step == u"today"_qs) QTest::mouseClick(f.lbl_TodayDay, Qt::LeftButton, {}, QPoint(30, 20));
+            else if (step == u"pick year"_qs) f.findChild<QAction*>(u"MenuYear_2024"_qs)->trigger();
+            else if (step == u"pick month"_qs) f.findChild<QAction*>(u"MenuMonth_2"_qs)->trigger();
+            QCOMPARE(Header(f), headers[i]);
+        }
+        QCOMPARE(reported, QStringList());
+    }
+
+    // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS); after
+    // each the calendar must still be whole.
+    void monkey()
+    {
+        const unsigned seed = qEnvironmentVariableIsSet("MONKEY_SEED") ? qEnvironmentVariableIntValue("MONKEY_SEED") : 20170723;
+        const int events = qEnvironmentVariableIsSet("MONKEY_EVENTS") ? qEnvironmentVariableIntValue("MONKEY_EVENTS") : 20000;
+        QStringList reported;
+        SetExceptionReporter([&](const QString& m) { reported << m; });
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        f.LongTapDelay = 0;  // long taps without waiting half a second each
+        QWindow* window = host->windowHandle();
+        static QPointingDevice* touch = QTest::createTouchDevice();
+        std::mt19937 random(seed);
+        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        // Most events land on the calendar, some anywhere in the window.
+        const auto point = [&] {
+            return pick(5) == 0 ? QPoint(pick(host->width()), pick(host->height())) : QPoint(pick(360), pick(400));
+        };
+        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        for (int e = 0; e < events; ++e) {
+            const QString where = u"seed "_qs + QString::number(seed) + u", event "_qs + QString::number(e);
+            if (QWidget* popup = QApplication::activePopupWidget(); popup && pick(2) == 0) popup->close();
+            switch (pick(8)) {
+            case 0:
+            case 1:  // a click of any button
+                QTest::mouseClick(window, buttons[pick(4)], {}, point());
+                break;
+            case 2:
+            case 3: {  // a stroke in any direction, by mouse or by touch
+                const QPoint from = point();
+                const QPoint to = from + QPoint(pick(241) - 120, pick(241) - 120);
+                // Touch sequences are slow to simulate: one stroke in four.
+                StrokeWith(pick(4) ? Input::Mouse : Input::Touch, *host, from, to);
+                break;
+            }
+            case 4: {  // a long tap
+                const QPoint at = point();
+                QTest::mousePress(window, Qt::LeftButton, {}, at);
+                QCoreApplication::processEvents();  // the long-tap timer fires
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+                break;
+            }
+            case 5:
+                QTest::mouseClick(window, Qt::LeftButton, {}, At(*host, f.lbl_TodayDay, {30, 20}));
+                break;
+            case 6:
+                if (pick(2)) f.MenuMonth->actions()[pick(12)]->trigger();
+                else f.MenuYear->actions()[pick(15)]->menu()->actions()[pick(10)]->trigger();
+                break;
+            default: {
+                const int keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Left, Qt::Key_Escape};
+                QTest::keyClick(window, static_cast<Qt::Key>(keys[pick(5)]));
+                break;
+            }
+            }
+            Q_UNUSED(touch);
+            bool monthOk = false, yearOk = false;
+            const int month = f.lbl_ChooseMonth->text().toInt(&monthOk);
+            const int year = f.lbl_ChooseYear->text().toInt(&yearOk);
+            QVERIFY2(monthOk && yearOk, qPrintable(where));
+            QVERIFY2(year >= 1901 && year <= 2050 && f.Cursor.SelectedYear == year, qPrintable(where));
+            QVERIFY2(f.Cursor.SelectedMonth == month, qPrintable(where));
+            const int cell = f.Page.Box.Cell;
+            QVERIFY2(cell >= 1 && cell <= 37, qPrintable(where));
+            const TLabel* anchor = f.DayLabels[static_cast<std::size_t>(cell)];
+            QVERIFY2(anchor->isVisible() && f.Choose_Box->pos() == anchor->pos(), qPrintable(where));
+            const int day = anchor->text().toInt();
+            const TDateTime date = MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                                            static_cast<std::uint16_t>(day));
+            QVERIFY2(f.lbl_Star->text() == ToQString(StarSignOfDay(day, date, false)), qPrintable(where));
+            QVERIFY2(f.lbl_ChnDateShow->text() == ToQString(ChineseDateLineOf(date)), qPrintable(where));
+            QVERIFY2(f.lbl_Vaction->text() == ToQString(FestivalLineOf(PageVariant::Frame, date)), qPrintable(where));
+            QVERIFY2(reported.isEmpty(), qPrintable(where + u": "_qs + reported.join(u"; "_qs)));
+        }
     }
 
     void menusOpen_data()

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <random>
 
 #include "DateWin.h"
 
@@ -299,6 +300,127 @@ private slots:
         QEvent event(QEvent::User);
         QCOMPARE(QCoreApplication::sendEvent(&object, &event), false);
         QCOMPARE(reported, QStringList{u"'x' is not a valid integer value"_qs});
+    }
+
+    // A clock outside the table: the dialog opens on that month with empty
+    // lunar texts, and every operation does what it says from there.
+    void clockOutsideTheTable_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("headers");  // after each step
+        QTest::newRow("1850") << QDate(1850, 6, 15)
+                              << QStringList{"next month", "prior month", "prior year", "next month", "today",
+                                             "next year", "pick year", "pick month"}
+                              << QStringList{"1850-7", "1850-6", "1850-6", "1901-7", "1850-6", "1851-6", "2024-6",
+                                             "2024-2"};
+        QTest::newRow("2100") << QDate(2100, 6, 15)
+                              << QStringList{"next year", "next month", "today", "prior year", "prior month",
+                                             "pick month", "pick year"}
+                              << QStringList{"2100-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
+    }
+    void clockOutsideTheTable()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, headers);
+        QStringList reported;
+        SetExceptionReporter([&](const QString& m) { reported << m; });
+        auto d = OpenDialog(MakeDate(static_cast<std::uint16_t>(today.year()), static_cast<std::uint16_t>(today.month()),
+                                     static_cast<std::uint16_t>(today.day())));
+        QCOMPARE(Header(*d), QString::number(today.year()) + u"-6"_qs);
+        for (int i = 1; i <= 37; ++i)
+            if (d->LunarLabels[static_cast<std::size_t>(i)]->isVisible())
+                QCOMPARE(d->LunarLabels[static_cast<std::size_t>(i)]->text(), QString());
+        QVERIFY(d->lbl_ChnDateShow->text().endsWith(u" 農:"_qs));
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString& step = steps[i];
+            if (step == u"next month"_qs) QTest::mouseClick(d->btn_NextMonth, Qt::LeftButton);
+            else if (step == u"prior month"_qs) QTest::mouseClick(d->btn_PriorMonth, Qt::LeftButton);
+            else if (step == u"next year"_qs) QTest::mouseClick(d->btn_NextYear, Qt::LeftButton);
+            else if (step == u"prior year"_qs) QTest::mouseClick(d->btn_PriorYear, Qt::LeftButton);
+            else if (step == u"today"_qs) QTest::mouseClick(d->lbl_NowDay, Qt::LeftButton);
+            else if (step == u"pick year"_qs) d->findChild<QAction*>(u"MenuYear_2024"_qs)->trigger();
+            else if (step == u"pick month"_qs) d->findChild<QAction*>(u"MenuMonth_2"_qs)->trigger();
+            QCOMPARE(Header(*d), headers[i]);
+        }
+        QCOMPARE(reported, QStringList());
+    }
+
+    // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS); after
+    // each the dialog must still be whole.
+    void monkey()
+    {
+        const unsigned seed = qEnvironmentVariableIsSet("MONKEY_SEED") ? qEnvironmentVariableIntValue("MONKEY_SEED") : 20170723;
+        const int events = qEnvironmentVariableIsSet("MONKEY_EVENTS") ? qEnvironmentVariableIntValue("MONKEY_EVENTS") : 20000;
+        QStringList reported;
+        SetExceptionReporter([&](const QString& m) { reported << m; });
+        auto d = OpenDialog(MakeDate(2017, 7, 23));
+        QWindow* window = d->windowHandle();
+        std::mt19937 random(seed);
+        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        for (int e = 0; e < events; ++e) {
+            const QString where = u"seed "_qs + QString::number(seed) + u", event "_qs + QString::number(e);
+            if (QWidget* popup = QApplication::activePopupWidget(); popup && pick(2) == 0) popup->close();
+            switch (pick(8)) {
+            case 0:
+            case 1: {  // a click of any button anywhere
+                const QPoint at(pick(d->width()), pick(d->height()));
+                QTest::mouseClick(window, buttons[pick(4)], {}, at);
+                break;
+            }
+            case 2: {  // a press and a release apart
+                const QPoint at(pick(d->width()), pick(d->height()));
+                const Qt::MouseButton b = buttons[pick(4)];
+                QTest::mousePress(window, b, {}, at);
+                QTest::mouseRelease(window, b, {}, QPoint(pick(d->width()), pick(d->height())));
+                break;
+            }
+            case 3: {  // an arrow button
+                TBitBtn* arrows[] = {d->btn_NextMonth, d->btn_PriorMonth, d->btn_NextYear, d->btn_PriorYear};
+                QTest::mouseClick(arrows[pick(4)], Qt::LeftButton);
+                break;
+            }
+            case 4:
+                QTest::mouseClick(d->lbl_NowDay, Qt::LeftButton);
+                break;
+            case 5:
+                d->MenuMonthItems[static_cast<std::size_t>(1 + pick(12))]->trigger();
+                break;
+            case 6:
+                d->MenuYear->actions()[pick(15)]->menu()->actions()[pick(10)]->trigger();
+                break;
+            default: {
+                const int keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab,
+                                    Qt::Key_Escape, Qt::Key_A};
+                QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : d.get();
+                QTest::keyClick(focus, static_cast<Qt::Key>(keys[pick(7)]));
+                break;
+            }
+            }
+            QVERIFY2(d->isVisible(), qPrintable(where));
+            bool monthOk = false, yearOk = false;
+            const int month = d->lbl_ChooseMonth->text().toInt(&monthOk);
+            const int year = d->lbl_ChooseYear->text().toInt(&yearOk);
+            QVERIFY2(monthOk && yearOk, qPrintable(where));
+            QVERIFY2(year >= 1901 && year <= 2050 && d->Cursor.SelectedYear == year, qPrintable(where));
+            QVERIFY2(d->Cursor.SelectedMonth == month, qPrintable(where));
+            const int cell = d->Page.Box.Cell;
+            QVERIFY2(cell >= 1 && cell <= 37, qPrintable(where));
+            const TLabel* anchor = d->Page.Box.Anchor == CellAnchor::DayLabel ? d->DayLabels[static_cast<std::size_t>(cell)]
+                                                                            : d->LunarLabels[static_cast<std::size_t>(cell)];
+            QVERIFY2(anchor->isVisible(), qPrintable(where));
+            QVERIFY2(d->shap_ChooseBox->pos() == anchor->pos() + QPoint(d->Page.Box.OffsetX, d->Page.Box.OffsetY),
+                     qPrintable(where));
+            const int day = d->DayLabels[static_cast<std::size_t>(cell)]->text().toInt();
+            const TDateTime date = MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                                            static_cast<std::uint16_t>(day));
+            QVERIFY2(d->Label22->text() == ToQString(StarSignOfDay(day, date, true)), qPrintable(where));
+            QVERIFY2(d->lbl_ChnDateShow->text() == ToQString(ChineseDateLineOf(date)), qPrintable(where));
+            QVERIFY2(d->lbl_Vaction->text() == ToQString(FestivalLineOf(PageVariant::Dialog, date)), qPrintable(where));
+            QVERIFY2(reported.isEmpty(), qPrintable(where + u": "_qs + reported.join(u"; "_qs)));
+        }
     }
 
     void showDateWinDoesNothing()
