@@ -5,7 +5,7 @@ APP ?= test
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run check check-sanitize fuzz bench screenshots clean
+.PHONY: all deps build run check check-sanitize check-memcheck fuzz bench screenshots clean
 
 all: build
 
@@ -31,6 +31,10 @@ check-sanitize: deps
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# Valgrind memcheck over lunarcal and the engine and page-model tests.
+check-memcheck: build
+	@tools/run-memcheck $(BUILD)
 
 # Fuzz targets (clang's libFuzzer, with the sanitizers), each run FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60
