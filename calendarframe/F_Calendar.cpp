@@ -319,23 +319,10 @@ void Tfram_Calendar::MenuYearClick(QAction* sender)
 
 void Tfram_Calendar::ShowPage()
 {
-    lbl_ChooseMonth->SetLabelText(ToQString(Page.MonthText));
-    lbl_ChooseYear->SetLabelText(ToQString(Page.YearText));
-    lbl_BackYear->SetLabelText(ToQString(Page.BackYearText));
-    lbl_BackMonth->SetLabelText(ToQString(Page.BackMonthText));
-    lbl_ChnDateShow->SetLabelText(ToQString(Page.ChineseDateLine));
-    lbl_Vaction->SetLabelText(ToQString(Page.FestivalLine));
-    lbl_Star->SetLabelText(ToQString(Page.StarSignLine));
-    for (int i = 1; i <= CellCount; ++i) {
-        if (!DayLabels[static_cast<std::size_t>(i)]) break;
-        ShowCell(Page.Cell(i), PageVariant::Frame, *DayLabels[static_cast<std::size_t>(i)],
-                 *LunarLabels[static_cast<std::size_t>(i)]);
-    }
-    if (Page.Box.Cell >= 1 && Page.Box.Cell <= CellCount && DayLabels[1]) {
-        const auto i = static_cast<std::size_t>(Page.Box.Cell);
-        const TLabel* anchor = Page.Box.Anchor == CellAnchor::DayLabel ? DayLabels[i] : LunarLabels[i];
-        Choose_Box->move(anchor->pos() + QPoint(Page.Box.OffsetX, Page.Box.OffsetY));
-    }
+    if (!DayLabels[1]) return;  // no cells before InitFrame
+    ShowPageInLabels(Page, PageVariant::Frame,
+                     {lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
+                      lbl_Star, &DayLabels, &LunarLabels, Choose_Box});
 }
 
 // ---- strokes and long taps ---------------------------------------------------------

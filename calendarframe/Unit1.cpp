@@ -26,12 +26,5 @@ void TForm1::showEvent(QShowEvent* event)
 
 int RunTouchCalendar(int& argc, char** argv, const std::function<void(QWidget&)>& afterShow)
 {
-    CalendarApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(u"Form1"_qs);
-    InstallFontSubstitutes();
-    TForm1 form;
-    Form1 = &form;
-    form.show();
-    if (afterShow) afterShow(form);
-    return QApplication::exec();
+    return RunCalendarWindow(argc, argv, u"Form1"_qs, Form1, afterShow);
 }

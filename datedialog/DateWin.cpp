@@ -347,21 +347,9 @@ void TFRM_Date::ChnDateMouseDown(int cell)
 
 void TFRM_Date::ShowPage()
 {
-    lbl_ChooseMonth->SetLabelText(ToQString(Page.MonthText));
-    lbl_ChooseYear->SetLabelText(ToQString(Page.YearText));
-    lbl_BackYear->SetLabelText(ToQString(Page.BackYearText));
-    lbl_BackMonth->SetLabelText(ToQString(Page.BackMonthText));
-    lbl_ChnDateShow->SetLabelText(ToQString(Page.ChineseDateLine));
-    lbl_Vaction->SetLabelText(ToQString(Page.FestivalLine));
-    Label22->SetLabelText(ToQString(Page.StarSignLine));
-    for (int i = 1; i <= CellCount; ++i)
-        ShowCell(Page.Cell(i), PageVariant::Dialog, *DayLabels[static_cast<std::size_t>(i)],
-                 *LunarLabels[static_cast<std::size_t>(i)]);
-    if (Page.Box.Cell >= 1 && Page.Box.Cell <= CellCount) {
-        const auto i = static_cast<std::size_t>(Page.Box.Cell);
-        const TLabel* anchor = Page.Box.Anchor == CellAnchor::DayLabel ? DayLabels[i] : LunarLabels[i];
-        shap_ChooseBox->move(anchor->pos() + QPoint(Page.Box.OffsetX, Page.Box.OffsetY));
-    }
+    ShowPageInLabels(Page, PageVariant::Dialog,
+                     {lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
+                      Label22, &DayLabels, &LunarLabels, shap_ChooseBox});
 }
 
 void TFRM_Date::showEvent(QShowEvent* event)
@@ -395,12 +383,5 @@ void TFRM_Date::FocusWindowChanged(QWindow* window)
 
 int RunDateDialog(int& argc, char** argv, const std::function<void(QWidget&)>& afterShow)
 {
-    CalendarApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(u"日期選擇"_qs);
-    InstallFontSubstitutes();
-    TFRM_Date form;
-    FRM_Date = &form;
-    form.show();
-    if (afterShow) afterShow(form);
-    return QApplication::exec();
+    return RunCalendarWindow(argc, argv, u"日期選擇"_qs, FRM_Date, afterShow);
 }

@@ -242,6 +242,25 @@ void ShowCell(const DayCell& cell, PageVariant variant, TLabel& day, TLabel& lun
     lunar.setVisible(cell.Visible);
 }
 
+void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabels& labels)
+{
+    labels.Month->SetLabelText(ToQString(page.MonthText));
+    labels.Year->SetLabelText(ToQString(page.YearText));
+    labels.BackYear->SetLabelText(ToQString(page.BackYearText));
+    labels.BackMonth->SetLabelText(ToQString(page.BackMonthText));
+    labels.ChineseDate->SetLabelText(ToQString(page.ChineseDateLine));
+    labels.Festival->SetLabelText(ToQString(page.FestivalLine));
+    labels.StarSign->SetLabelText(ToQString(page.StarSignLine));
+    const auto& days = *labels.Days;
+    const auto& lunars = *labels.Lunars;
+    for (std::size_t i = 1; i <= CellCount; ++i) ShowCell(page.Cell(static_cast<int>(i)), variant, *days[i], *lunars[i]);
+    if (page.Box.Cell >= 1 && page.Box.Cell <= CellCount) {
+        const auto i = static_cast<std::size_t>(page.Box.Cell);
+        const TLabel* anchor = page.Box.Anchor == CellAnchor::DayLabel ? days[i] : lunars[i];
+        labels.Box->move(anchor->pos() + QPoint(page.Box.OffsetX, page.Box.OffsetY));
+    }
+}
+
 // ---- the application ----------------------------------------------------------
 
 namespace {

@@ -3,6 +3,7 @@
 // month page reaches the labels.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include <QApplication>
@@ -95,8 +96,26 @@ private:
     QColor fill_, outline_;
 };
 
-// Shows cell `index` of a page in its two labels.
+// Shows one cell of a page in its two labels.
 void ShowCell(const DayCell& cell, PageVariant variant, TLabel& day, TLabel& lunar);
+
+// The controls a window shows its page in; cells 1..37 of the two arrays.
+struct PageLabels {
+    TLabel* Month;
+    TLabel* Year;
+    TLabel* BackYear;
+    TLabel* BackMonth;
+    TLabel* ChineseDate;
+    TLabel* Festival;
+    TLabel* StarSign;
+    const std::array<TLabel*, CellCount + 1>* Days;
+    const std::array<TLabel*, CellCount + 1>* Lunars;
+    QWidget* Box;
+};
+
+// Copies the page's fields into the controls: texts, cells, and the box at its
+// anchor label plus the offset (the cells must exist).
+void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabels& labels);
 
 // An application that catches what escapes an event handler, shows it in a
 // message box and goes on. (The windows' handlers report their own failures
@@ -106,6 +125,24 @@ public:
     CalendarApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// A program: the application, `Window` as its main window (held in `global`
+// while it lives), the event loop. `afterShow` sees the window once shown.
+template <typename Window>
+int RunCalendarWindow(int& argc, char** argv, const QString& displayName, Window*& global,
+                      const std::function<void(QWidget&)>& afterShow)
+{
+    CalendarApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(displayName);
+    InstallFontSubstitutes();
+    Window window;
+    global = &window;
+    window.show();
+    if (afterShow) afterShow(window);
+    const int status = QApplication::exec();
+    global = nullptr;
+    return status;
+}
 
 // What CalendarApplication shows for an exception; tests replace it.
 void ReportHandlerException(const QString& message);

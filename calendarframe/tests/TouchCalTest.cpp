@@ -156,7 +156,7 @@ private slots:
 
     // A stroke that begins with the second press of a quick pair (which Qt
     // reports as a double click) is a swipe like any other.
-    void swipeRightAfterATap()
+    void secondPressOfAQuickPairStartsAStroke()
     {
         auto host = OpenHost(MakeDate(2017, 7, 23));
         const Tfram_Calendar& f = *host->fram_Calendar1;

@@ -267,7 +267,7 @@ private slots:
         QTRY_VERIFY(!d->isVisible());
     }
 
-    void exceptionsReachTheReporter()
+    void handlerFailureIsReportedBeforeTheToolkit()
     {
         QStringList reported;
         SetExceptionReporter([&](const QString& m) { reported << m; });
