@@ -21,6 +21,16 @@ constexpr std::int32_t Encode(int month, int day) noexcept
     return month > 0 ? month * 100 + day : month * 100 - day;
 }
 
+// The number of the slot after one numbered `number` (negative: a leap month):
+// the leap month when `number` is the month a leap month follows, else the
+// next month, 12 wrapping to 1.
+constexpr int NextSlotMonth(int number, int leapAfter) noexcept
+{
+    if (number == leapAfter) return -leapAfter;
+    const int next = (number < 0 ? -number : number) + 1;
+    return next > 12 ? 1 : next;
+}
+
 // The lunar code of day e (0 for 1 January) of the Gregorian year whose table
 // entry is `entry`. `januaryInLeapMonth` says slot 0 is a leap month, which
 // the entry itself cannot tell: it is known from 31 December of the year before.
@@ -37,8 +47,7 @@ constexpr std::int32_t LunarCodeInYear(std::size_t entry, int e, bool januaryInL
 
     // 31 December lies in slot 12 or 13, so the walk ends well before slot 15.
     for (int i = 1; i < 16; ++i) {
-        const int next = number < 0 ? -number + 1 : number + 1;
-        number = number == leapAfter ? -leapAfter : (next > 12 ? 1 : next);
+        number = NextSlotMonth(number, leapAfter);
         const int length = (mask >> (15 - i) & 1) ? 30 : 29;
         if (e <= f + length) return Encode(number, e - f);
         f += length;
@@ -82,10 +91,7 @@ constexpr std::array<YearSlots, TableYears> Slots = [] {
         int number = (b0 & 0x80) ? 12 : 11;
         int last = -s.startDay;
         for (int i = 0; i < 16; ++i) {
-            if (i > 0) {
-                const int next = number < 0 ? -number + 1 : number + 1;
-                number = number == leapAfter ? -leapAfter : (next > 12 ? 1 : next);
-            }
+            if (i > 0) number = NextSlotMonth(number, leapAfter);
             last += (mask >> (15 - i) & 1) ? 30 : 29;
             s.lastDay[i] = static_cast<std::uint16_t>(last);
             s.month[i] = static_cast<std::int8_t>(i == 0 && JanuaryInLeapMonth[y] ? -number : number);
