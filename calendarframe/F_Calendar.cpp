@@ -246,12 +246,7 @@ void Tfram_Calendar::Navigate(Operation operation)
     Page.Template.DayColour = FromQColor(Choose_Day1->FontColour(), PageVariant::Frame);
     Page.Template.LunarSize = Choose_CNday1->font().pixelSize();
     Page.Template.CaptionColour = FromQColor(Choose_CNday1->FontColour(), PageVariant::Frame);
-    // Reported here, before it could cross the toolkit's own frames.
-    try {
-        operation();
-    } catch (const std::exception& e) {
-        ReportHandlerException(QString::fromUtf8(e.what()));
-    }
+    RunReportingFailures(operation);
     ShowPage();
 }
 
@@ -345,7 +340,7 @@ bool Tfram_Calendar::eventFilter(QObject* watched, QEvent* event)
         const auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) break;
         press_.active = true;
-        press_.start = press_.last = e->globalPosition();
+        press_.start = e->globalPosition();
         press_.clock.start();
         press_.area = TouchAreaOf(widget);
         press_.target = widget;
@@ -358,8 +353,7 @@ bool Tfram_Calendar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove: {
         const auto* e = static_cast<QMouseEvent*>(event);
         if (!press_.active) break;
-        press_.last = e->globalPosition();
-        const QPointF d = press_.last - press_.start;
+        const QPointF d = e->globalPosition() - press_.start;
         if (std::hypot(d.x(), d.y()) > LongTapTolerance) {
             press_.moved = true;
             longTap_.stop();

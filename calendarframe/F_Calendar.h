@@ -157,7 +157,6 @@ private:
     struct Press {
         bool active = false;
         QPointF start;
-        QPointF last;
         QElapsedTimer clock;
         QPointer<QWidget> area;
         QPointer<QWidget> target;  // the control pressed

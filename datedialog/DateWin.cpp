@@ -286,12 +286,7 @@ void TFRM_Date::Navigate(Operation operation)
     Page.Template.CaptionColour = FromQColor(Cnday->FontColour(), PageVariant::Dialog);
     Page.Template.DayColour = FromQColor(day1->FontColour(), PageVariant::Dialog);
     Page.Template.Background = FromQColor(palette().color(QPalette::Window), PageVariant::Dialog);
-    // Reported here, before it could cross the toolkit's own frames.
-    try {
-        operation();
-    } catch (const std::exception& e) {
-        ReportHandlerException(QString::fromUtf8(e.what()));
-    }
+    RunReportingFailures(operation);
     ShowPage();
 }
 

@@ -147,3 +147,15 @@ int RunCalendarWindow(int& argc, char** argv, const QString& displayName, Window
 // What CalendarApplication shows for an exception; tests replace it.
 void ReportHandlerException(const QString& message);
 void SetExceptionReporter(std::function<void(const QString&)> reporter);
+
+// Runs a handler's work and reports what it raises right there, before the
+// exception could cross the toolkit's own frames.
+template <typename Operation>
+void RunReportingFailures(Operation operation)
+{
+    try {
+        operation();
+    } catch (const std::exception& e) {
+        ReportHandlerException(QString::fromUtf8(e.what()));
+    }
+}
