@@ -55,6 +55,21 @@ std::int64_t WholeDays(TDateTime date) noexcept
 }
 
 std::optional<TDateTime> todayOverride;
+std::optional<std::int64_t> clockOverride;
+
+// The local clock's civil date, in years that may lie outside 1..9999.
+Civil LocalCivilToday()
+{
+    const std::int64_t seconds = clockOverride ? *clockOverride : static_cast<std::int64_t>(std::time(nullptr));
+    const auto now = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) {
+        // Beyond what the C library can split: the UTC day is as good as any.
+        return CivilFromDays(seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400));
+    }
+    return {std::int64_t{local.tm_year} + 1900, static_cast<unsigned>(local.tm_mon + 1),
+            static_cast<unsigned>(local.tm_mday)};
+}
 
 [[noreturn]] void RaiseDateEncode()
 {
@@ -256,14 +271,26 @@ TDateTime AddMonths(TDateTime date, std::int64_t months)
 TDateTime CurrentDate()
 {
     if (todayOverride) return *todayOverride;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return MakeDate(static_cast<std::uint16_t>(local.tm_year + 1900),
-                    static_cast<std::uint16_t>(local.tm_mon + 1), static_cast<std::uint16_t>(local.tm_mday));
+    const Civil today = LocalCivilToday();
+    // A clock before year 1 or after 9999 gives the nearest date there is.
+    if (today.year < 1) return MakeDate(1, 1, 1);
+    if (today.year > 9999) return MakeDate(9999, 12, 31);
+    return MakeDate(static_cast<std::uint16_t>(today.year), static_cast<std::uint16_t>(today.month),
+                    static_cast<std::uint16_t>(today.day));
+}
+
+std::string ClockOutOfRangeNote()
+{
+    if (todayOverride) return {};
+    const Civil today = LocalCivilToday();
+    if (today.year < 1) return "the clock's date lies before year 1; taking 0001-01-01 as today";
+    if (today.year > 9999) return "the clock's date lies after year 9999; taking 9999-12-31 as today";
+    return {};
 }
 
 void SetCurrentDateOverride(std::optional<TDateTime> today) noexcept { todayOverride = today; }
+
+void SetClockOverride(std::optional<std::int64_t> unixSeconds) noexcept { clockOverride = unixSeconds; }
 
 std::string ToUtf8(std::u16string_view text)
 {

@@ -87,10 +87,19 @@ TDateTime ParseDateText(std::u16string_view text, const TFormatSettings& setting
 TDateTime AddMonths(TDateTime date, std::int64_t months);
 
 // Today at time 0 by the local clock, or the date pinned by SetCurrentDateOverride.
+// A clock outside the years 1..9999 gives the nearest date within them.
 TDateTime CurrentDate();
+
+// One line for the user when the local clock lies outside the years 1..9999
+// (and CurrentDate stands in the nearest date), empty otherwise.
+std::string ClockOutOfRangeNote();
 
 // Pins "today" (for tests and tools); std::nullopt returns to the local clock.
 void SetCurrentDateOverride(std::optional<TDateTime> today) noexcept;
+
+// Stands in for the system clock, in seconds since 1970 (UTC), for tests;
+// std::nullopt returns to the system clock.
+void SetClockOverride(std::optional<std::int64_t> unixSeconds) noexcept;
 
 // UTF-16 <-> UTF-8; malformed sequences become U+FFFD.
 std::string ToUtf8(std::u16string_view text);

@@ -175,6 +175,30 @@ TEST(CurrentDate, CanBePinned)
     EXPECT_EQ(today, static_cast<double>(static_cast<long long>(today)));  // time of day 0
 }
 
+TEST(CurrentDate, ClockOutsideYears1To9999GivesTheNearestDate)
+{
+    constexpr std::int64_t Day = 86400;
+    const auto since1970 = [](TDateTime d) { return static_cast<std::int64_t>(d - D(1970, 1, 1)); };
+    const struct {
+        const char* name;
+        std::int64_t seconds;  // since 1970, UTC
+        TDateTime today;
+        bool note;
+    } cases[] = {
+        {"2017", since1970(D(2017, 7, 23)) * Day + 3600 * 6, D(2017, 7, 23), false},
+        {"year 10000", (since1970(D(9999, 12, 31)) + 400) * Day, D(9999, 12, 31), true},
+        {"year 292 billion", std::int64_t{1} << 62, D(9999, 12, 31), true},
+        {"year 0", (since1970(D(1, 1, 1)) - 200) * Day, D(1, 1, 1), true},
+        {"far past", -(std::int64_t{1} << 62), D(1, 1, 1), true},
+    };
+    for (const auto& c : cases) {
+        SetClockOverride(c.seconds);
+        EXPECT_EQ(CurrentDate(), c.today) << c.name;
+        EXPECT_EQ(!ClockOutOfRangeNote().empty(), c.note) << c.name << ": " << ClockOutOfRangeNote();
+    }
+    SetClockOverride(std::nullopt);
+}
+
 TEST(Utf, RoundTripsAndReplacesMalformedInput)
 {
     const std::u16string text = u"丁酉/酉雞 農:閏初一 \U0001F40D";
