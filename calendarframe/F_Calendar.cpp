@@ -198,7 +198,7 @@ void Tfram_Calendar::InitFrame()
     FillYearMenu(*MenuYear, [this](QAction* item) { MenuYearClick(item); });
     def_DayHeight = 40;
     CreateDayCells();
-    NDate = CurrentDate();
+    NDate = StartDateOrToday();
     Navigate([this] { StartAt(Page, PageVariant::Frame, Cursor, NDate); });
 }
 

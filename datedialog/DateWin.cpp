@@ -242,7 +242,7 @@ void TFRM_Date::FormCreate()
     SetMonthMenuTexts(*this);
     FillYearMenu(*MenuYear, [this](QAction* item) { MenuYearClick(item); });
     CreateDayCells();
-    NDate = CurrentDate();
+    NDate = StartDateOrToday();
 }
 
 void TFRM_Date::CreateDayCells()

@@ -77,6 +77,14 @@ void ApplyFormatSettings()
     FormatSettings.DateSeparator = u'/';
 }
 
+namespace {
+std::optional<TDateTime> requestedStartDate;
+}
+
+void SetRequestedStartDate(std::optional<TDateTime> date) noexcept { requestedStartDate = date; }
+
+TDateTime StartDateOrToday() { return requestedStartDate ? *requestedStartDate : CurrentDate(); }
+
 void FillLongMonthNames(const QLocale& locale)
 {
     for (int m = 1; m <= 12; ++m)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QLabel>
@@ -32,6 +33,10 @@ QFont DesignFont(const QString& family, int pixelHeight, bool bold = false, bool
 
 // The process-wide date settings every window writes before its first page.
 void ApplyFormatSettings();
+
+// The date a window opens on: the one asked for on the command line, else today.
+void SetRequestedStartDate(std::optional<TDateTime> date) noexcept;
+TDateTime StartDateOrToday();
 
 // LongMonthNames from a locale (the windows use QLocale::system()).
 void FillLongMonthNames(const QLocale& locale);
