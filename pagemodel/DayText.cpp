@@ -1,0 +1,81 @@
+#include "DayText.h"
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::u16string_view, 8> WeekdayNames{u"", u"星期日", u"星期一", u"星期二",
+                                                          u"星期三", u"星期四", u"星期五", u"星期六"};
+
+// The lunar table calls the 11th and 12th months "十一" and "十二"; in words
+// they are "十一月" and "十二月".
+constexpr std::array<std::u16string_view, 13> MonthWords{u"",     u"正月", u"二月", u"三月",   u"四月",
+                                                         u"五月", u"六月", u"七月", u"八月",   u"九月",
+                                                         u"十月", u"十一月", u"十二月"};
+
+void AppendNumber(std::u16string& out, unsigned value, int width)
+{
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+        value /= 10;
+    } while (value > 0);
+    if (static_cast<int>(digits.size()) < width) out.append(static_cast<std::size_t>(width) - digits.size(), u'0');
+    out += digits;
+}
+
+void AppendItem(std::u16string& out, const std::u16string& item)
+{
+    if (item.empty()) return;
+    out += u' ';
+    out += item;
+}
+
+}  // namespace
+
+std::u16string LunarMonthWords(TDateTime date)
+{
+    const std::int32_t code = LunarDateCode(date);
+    if (code == 0) return {};
+    std::u16string words = code < 0 ? u"閏" : u"";
+    words += MonthWords.at(static_cast<std::size_t>(std::abs(code) / 100));
+    return words;
+}
+
+std::u16string DayLineOf(TDateTime date)
+{
+    const DateParts p = SplitDate(date);
+    std::u16string line;
+    AppendNumber(line, p.Year, 4);
+    line += u'-';
+    AppendNumber(line, p.Month, 2);
+    line += u'-';
+    AppendNumber(line, p.Day, 2);
+    line += u' ';
+    line += WeekdayNames.at(static_cast<std::size_t>(WeekdayNumber(date)));
+    if (LunarDateCode(date) != 0) {
+        line += u" 農曆";
+        line += YearStemBranch(date).substr(0, 2);
+        line += u'年';
+        line += LunarMonthWords(date);
+        line += LunarDayName(date);
+    }
+    return line;
+}
+
+std::u16string DayDescriptionOf(PageVariant variant, TDateTime date)
+{
+    std::u16string text = DayLineOf(date);
+    const std::int32_t day = DateDay(date);
+    AppendItem(text, LunarFestival(date));
+    if (variant == PageVariant::Dialog) {
+        AppendItem(text, HolidayName(day, date));
+    } else {
+        AppendItem(text, NationalHoliday(true, day, date));
+        AppendItem(text, Observance(true, day, date));
+    }
+    AppendItem(text, SolarTermName(date));
+    return text;
+}

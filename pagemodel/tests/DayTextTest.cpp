@@ -1,0 +1,30 @@
+#include "DayText.h"
+#include "PageTestSupport.h"
+
+namespace {
+
+// Expected texts written out from the printed calendar, not from the engine.
+TEST(DayText, DescribesTheWholeDay)
+{
+    const struct {
+        unsigned y, m, d;
+        PageVariant variant;
+        const char* text;
+    } cases[] = {
+        {2017, 7, 23, PageVariant::Dialog, "2017-07-23 星期日 農曆丁酉年閏六月初一"},
+        {2017, 1, 28, PageVariant::Frame, "2017-01-28 星期六 農曆丁酉年正月初一 春節"},
+        {2017, 1, 27, PageVariant::Dialog, "2017-01-27 星期五 農曆丙申年十二月三十 除夕"},
+        {2027, 8, 8, PageVariant::Dialog, "2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"},
+        {2010, 2, 28, PageVariant::Dialog, "2010-02-28 星期日 農曆庚寅年正月十五 元宵節 228紀念日"},
+        {2016, 12, 21, PageVariant::Frame, "2016-12-21 星期三 農曆丙申年十一月廿三 冬至"},
+        {1901, 1, 1, PageVariant::Frame, "1901-01-01 星期二 農曆庚子年十一月十一 元旦"},
+        {2060, 1, 1, PageVariant::Frame, "2060-01-01 星期四 元旦"},
+        {9999, 12, 31, PageVariant::Dialog, "9999-12-31 星期五"},
+        {1, 1, 1, PageVariant::Dialog, "0001-01-01 星期一 元旦"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(U8(DayDescriptionOf(c.variant, D(c.y, c.m, c.d))), c.text) << c.y << '-' << c.m << '-' << c.d;
+    EXPECT_EQ(U8(DayLineOf(D(2027, 8, 8))), "2027-08-08 星期日 農曆丁未年七月初七");
+}
+
+}  // namespace
