@@ -20,6 +20,14 @@ void ComposeFromCursor(MonthPage& page, PageVariant variant, const CalendarCurso
     ComposePage(page, variant, ClampedDate(cursor.SelectedYear, cursor.SelectedMonth, cursor.SelectedDay));
 }
 
+// A shown year beyond 1901..2050, as a page of today can be: a step that holds
+// the cursor at an end of the range composes that end's page from there, so
+// that the page and the cursor agree again.
+bool OutsideTheRange(std::uint16_t shownYear)
+{
+    return shownYear < FirstNavigableYear || shownYear > LastNavigableYear;
+}
+
 bool ValidCell(int cell) { return cell >= 1 && cell <= CellCount; }
 
 std::int32_t TagOf(const MonthPage& page, int cell, CellAnchor anchor)
@@ -72,7 +80,9 @@ void NextYear(MonthPage& page, PageVariant variant, CalendarCursor& cursor)
     cursor.SelectedYear = static_cast<std::uint16_t>(*year + 1);
     if (cursor.SelectedYear > LastNavigableYear) {
         cursor.SelectedYear = LastNavigableYear;
-        return;
+        // At the end of the range nothing more is shown; from a page beyond
+        // it (today after 2050) the step comes back to the last year.
+        if (!OutsideTheRange(*year)) return;
     }
     ComposeFromCursor(page, variant, cursor);
 }
@@ -84,7 +94,7 @@ void PriorYear(MonthPage& page, PageVariant variant, CalendarCursor& cursor)
     cursor.SelectedYear = static_cast<std::uint16_t>(*year - 1);
     if (cursor.SelectedYear < FirstNavigableYear) {
         cursor.SelectedYear = FirstNavigableYear;
-        return;
+        if (!OutsideTheRange(*year)) return;
     }
     ComposeFromCursor(page, variant, cursor);
 }

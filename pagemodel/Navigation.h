@@ -28,7 +28,9 @@ void NextMonth(MonthPage& page, PageVariant variant, CalendarCursor& cursor);
 void PriorMonth(MonthPage& page, PageVariant variant, CalendarCursor& cursor);
 
 // The year steps take the year from the header; past 2050 or before 1901 they
-// hold the cursor at the end and compose nothing.
+// hold the cursor at the end and compose nothing. From a page outside
+// 1901..2050 (today can lie there) such a step composes the end's page, so
+// that page and cursor agree.
 void NextYear(MonthPage& page, PageVariant variant, CalendarCursor& cursor);
 void PriorYear(MonthPage& page, PageVariant variant, CalendarCursor& cursor);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "PageTestSupport.h"
@@ -202,26 +203,57 @@ TEST(DayCells, FrameLongTapBeforeAnyPressDoesNothing)
     EXPECT_EQ(cal.cursor.SelectedDay, 23);
 }
 
-// A clock outside the table: the first page is composed with empty lunar
-// texts, and the year steps follow their rules from there.
-TEST(Navigation, TodayOutsideTheTable)
-{
-    Calendar late(PageVariant::Frame, 2100, 6, 15);
-    EXPECT_EQ(U8(late.page.YearText), "2100");
-    NextYear(late.page, late.variant, late.cursor);  // 2101 is past the end: held at 2050, nothing composed
-    EXPECT_EQ(U8(late.page.YearText), "2100");
-    EXPECT_EQ(late.cursor.SelectedYear, 2050);
-    NextMonth(late.page, late.variant, late.cursor);  // month from the header, year from the cursor
-    EXPECT_EQ(U8(late.page.YearText), "2050");
-    EXPECT_EQ(U8(late.page.MonthText), "7");
+// Today outside the table (a clock in 2100 or 1850): the first page is
+// composed with empty lunar texts. A year step that the range's end holds
+// composes that end's page, so that page and cursor agree from then on; a
+// step that stays outside composes its own year.
+struct OutsideCase {
+    const char* name;
+    unsigned y, m, d;  // today
+    std::vector<Step> steps;
+    unsigned shownYear, shownMonth;
+};
 
-    Calendar early(PageVariant::Dialog, 1850, 6, 15);
-    PriorYear(early.page, early.variant, early.cursor);
-    EXPECT_EQ(U8(early.page.YearText), "1850");
-    EXPECT_EQ(early.cursor.SelectedYear, 1901);
-    NextYear(early.page, early.variant, early.cursor);
-    EXPECT_EQ(U8(early.page.YearText), "1851");
-    EXPECT_EQ(early.page.Cell(early.page.Box.Cell).LunarText, u"");
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class OutsideTheTable : public testing::TestWithParam<std::tuple<OutsideCase, PageVariant>> {};
+
+const OutsideCase OutsideCases[]{
+    {"NextYearFrom2100", 2100, 6, 15, {Step::NextYear}, 2050, 6},
+    {"NextYearFrom2100ThenNextMonth", 2100, 6, 15, {Step::NextYear, Step::NextMonth}, 2050, 7},
+    {"NextYearFrom2100Twice", 2100, 6, 15, {Step::NextYear, Step::NextYear}, 2050, 6},
+    {"NextYearFrom9999", 9999, 12, 31, {Step::NextYear}, 2050, 12},
+    {"PriorYearFrom2100", 2100, 6, 15, {Step::PriorYear}, 2099, 6},
+    {"NextMonthFrom2100", 2100, 6, 15, {Step::NextMonth}, 2100, 7},
+    {"NextMonthFromDecember2100", 2100, 12, 15, {Step::NextMonth}, 2050, 1},
+    {"PriorYearFrom1850", 1850, 6, 15, {Step::PriorYear}, 1901, 6},
+    {"PriorYearFromYear1", 1, 1, 15, {Step::PriorYear}, 1901, 1},
+    {"PriorYearFrom1850ThenPriorMonth", 1850, 6, 15, {Step::PriorYear, Step::PriorMonth}, 1901, 5},
+    {"NextYearFrom1850", 1850, 6, 15, {Step::NextYear}, 1851, 6},
+    {"PriorMonthFromJanuary1850", 1850, 1, 15, {Step::PriorMonth}, 1901, 12},
+};
+
+INSTANTIATE_TEST_SUITE_P(Navigation, OutsideTheTable,
+                         testing::Combine(testing::ValuesIn(OutsideCases),
+                                          testing::Values(PageVariant::Dialog, PageVariant::Frame)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + VariantName(std::get<1>(info.param));
+                         });
+
+TEST_P(OutsideTheTable, PageAndCursorAgree)
+{
+    const auto& [c, variant] = GetParam();
+    PinnedToday today(D(c.y, c.m, c.d));
+    Calendar cal(variant, c.y, c.m, c.d);
+    EXPECT_EQ(cal.page.Cell(cal.page.Box.Cell).LunarText, u"");
+    for (Step s : c.steps) RunStep(cal, s);
+    EXPECT_EQ(U8(cal.page.YearText), std::to_string(c.shownYear));
+    EXPECT_EQ(U8(cal.page.MonthText), std::to_string(c.shownMonth));
+    EXPECT_EQ(cal.cursor.SelectedYear, c.shownYear);
+    EXPECT_EQ(cal.cursor.SelectedMonth, c.shownMonth);
+    EXPECT_EQ(cal.cursor.SelectedDay, c.d);
+    const unsigned day = std::min(c.d, static_cast<unsigned>(MonthDayCount(c.shownYear, c.shownMonth)));
+    EXPECT_TRUE(ShowsTheSame(cal.page, ComposedPage(variant, c.shownYear, c.shownMonth, day)));
 }
 
 }  // namespace
