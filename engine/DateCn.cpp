@@ -235,11 +235,15 @@ std::u16string LookUpHoliday(const Holiday (&list)[N], bool longNames, std::int3
     return text;
 }
 
+// A date of January to March still in the 11th or 12th lunar month, ordinary
+// or leap, lies before the lunar new year: it takes the year before's names.
+// (A leap month counts too: 1 to 19 January 2034, in the leap month after the
+// 11th, belong to the year begun in 2033, as do the 12th month's days after.)
 bool InPreviousYear(TDateTime date)
 {
     if (DateMonth(date) > 3) return false;
-    const std::u16string month = LunarMonthName(date);
-    return month.find(u"十二") != std::u16string::npos || month.find(u"十一") != std::u16string::npos;
+    const std::int32_t month = std::abs(LunarDateCode(date)) / 100;
+    return month == 11 || month == 12;
 }
 
 // The remainder of a by n brought into 0..n-1.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TestSupport.h"
 
 namespace {
@@ -17,7 +19,9 @@ TEST(YearNames, SwitchAtTheLunarNewYear)
         {1971, 12, 31, "辛亥猪", "亥猪"}, {1972, 2, 14, "辛亥猪", "亥猪"},  {1972, 2, 15, "壬子鼠", "子鼠"},
         {1984, 2, 1, "癸亥猪", "亥猪"},   {1984, 2, 2, "甲子鼠", "子鼠"},   {2017, 1, 27, "丙申猴", "申猴"},
         {2017, 1, 28, "丁酉雞", "酉雞"},  {2017, 7, 23, "丁酉雞", "酉雞"},  {2033, 12, 31, "癸丑牛", "丑牛"},
-        {2034, 1, 1, "甲寅虎", "寅虎"},   {2034, 1, 19, "甲寅虎", "寅虎"},  {2034, 1, 20, "癸丑牛", "丑牛"},
+        // 1 to 19 January 2034 lie in the leap month after the 11th month of
+        // the lunar year begun in 2033: they keep its names, as do the days after.
+        {2034, 1, 1, "癸丑牛", "丑牛"},   {2034, 1, 19, "癸丑牛", "丑牛"},  {2034, 1, 20, "癸丑牛", "丑牛"},
         {2034, 2, 18, "癸丑牛", "丑牛"},  {2034, 2, 19, "甲寅虎", "寅虎"},  {2051, 1, 1, "辛未羊", "未羊"},
         {1, 1, 1, "辛酉雞", "酉雞"},      {9999, 12, 31, "己亥猪", "亥猪"},
     };
@@ -26,6 +30,58 @@ TEST(YearNames, SwitchAtTheLunarNewYear)
         EXPECT_EQ(U8(YearStemBranch(D(c.y, c.m, c.d))), c.stemBranch);
         EXPECT_EQ(U8(YearAnimal(D(c.y, c.m, c.d))), c.animal);
     }
+}
+
+// The year names change once a year, at the lunar new year (1 January
+// 1901 excepted, which starts in 庚子): over the whole table the names of
+// consecutive days differ only on the 150 Spring Festivals, and there they
+// step on by one stem and one branch. A rule that let a leap 11th or 12th
+// month escape the year before would flip 2034's names back and forth.
+TEST(YearNames, ChangeOnlyOnTheLunarNewYear)
+{
+    const std::u16string stems = u"甲乙丙丁戊己庚辛壬癸";
+    const std::u16string branches = u"子丑寅卯辰巳午未申酉戌亥";
+    int changes = 0;
+    std::u16string prev = YearStemBranch(D(1901, 1, 1));
+    for (TDateTime t = D(1901, 1, 2); t <= D(2050, 12, 31); t += 1) {
+        const std::u16string names = YearStemBranch(t);
+        const std::int32_t code = LunarDateCode(t);
+        if (names == prev) {
+            ASSERT_NE(code, 101) << DateYear(t) << "-" << DateMonth(t) << "-" << DateDay(t);
+            continue;
+        }
+        ++changes;
+        ASSERT_EQ(code, 101) << "names change off the new year: " << DateYear(t) << "-" << DateMonth(t) << "-"
+                             << DateDay(t) << " " << U8(prev) << " -> " << U8(names);
+        ASSERT_EQ(stems.find(names[0]), (stems.find(prev[0]) + 1) % 10) << DateYear(t);
+        ASSERT_EQ(branches.find(names[1]), (branches.find(prev[1]) + 1) % 12) << DateYear(t);
+        ASSERT_EQ(YearAnimal(t), names.substr(1)) << DateYear(t);
+        // The names after the new year are those of the Gregorian year.
+        ASSERT_EQ(names, YearStemBranch(D(static_cast<unsigned>(DateYear(t)), 6, 1))) << DateYear(t);
+        prev = names;
+    }
+    EXPECT_EQ(changes, 150);
+}
+
+// The mend of the leap-month rule, day by day against the rule that only
+// looked for "十一" or "十二" in the month's name: in the whole table only
+// 1 to 19 January 2034 change.
+TEST(YearNames, LeapMonthMendChangesOnlyJanuary2034)
+{
+    const auto oldRuleTakesYearBefore = [](TDateTime t) {
+        const std::u16string month = LunarMonthName(t);
+        return DateMonth(t) <= 3 && (month.find(u"十二") != std::u16string::npos ||
+                                     month.find(u"十一") != std::u16string::npos);
+    };
+    std::vector<TDateTime> changed;
+    for (TDateTime t = D(1901, 1, 1); t <= D(2050, 12, 31); t += 1) {
+        const bool oldRule = oldRuleTakesYearBefore(t);
+        const bool takesYearBefore = YearAnimal(t) != YearAnimal(D(static_cast<unsigned>(DateYear(t)), 6, 1));
+        if (oldRule != takesYearBefore) changed.push_back(t);
+    }
+    std::vector<TDateTime> expected;
+    for (unsigned d = 1; d <= 19; ++d) expected.push_back(D(2034, 1, d));
+    EXPECT_EQ(changed, expected);
 }
 
 struct TermCase {
