@@ -1,5 +1,5 @@
-# make run    installs what is missing, builds, starts the calendar
-# make check  installs what is missing, builds, runs every test
+# make run    installs what the programs need, builds one, starts it (APP=test|touchcal|lunarcal)
+# make check  installs what is missing, builds everything, runs every test
 BUILD ?= build
 APP ?= test
 JOBS ?= $(shell nproc)
@@ -16,13 +16,16 @@ deps-dev:
 	@tools/install-deps run test dev
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 
+# A build folder that make run set up without the tests gets them back here.
 build: deps $(BUILD)/CMakeCache.txt
+	@grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@tools/run-app "$(BUILD)" "$(APP)"
+# Checks APP, installs tools/packages/run.txt only, builds only that program.
+run:
+	@tools/run-app "$(BUILD)" "$(APP)" "$(JOBS)"
 
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
