@@ -671,6 +671,12 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             const auto day = ParseLunarArgument(std::string_view(*v).substr(eq + 1), false, error);
             if (!day) return fail("--anniversary: " + error);
             NamedAnniversary a{v->substr(0, eq), *day};
+            // Any text an event's summary may hold: UTF-8, and no control character but tab and newline.
+            if (ToUtf8(FromUtf8(a.Name)) != a.Name)
+                return fail("--anniversary: the name " + Quoted(a.Name) + " is not UTF-8");
+            for (unsigned char c : a.Name)
+                if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
+                    return fail("--anniversary: the name " + Quoted(a.Name) + " holds a control character");
             for (const NamedAnniversary& other : options.Anniversaries)
                 if (other.Name == a.Name && other.Day == a.Day) return fail("--anniversary " + Quoted(*v) + " is given twice");
             options.Anniversaries.push_back(std::move(a));

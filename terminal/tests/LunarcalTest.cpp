@@ -724,6 +724,8 @@ TEST(LunarcalArguments, BadCombinationsExitTwoWithOneLine)
         {{"--ics", "2017", "--anniversary", "=1-1"}, "--anniversary takes NAME=M-D, not '=1-1'"},
         {{"--ics", "2017", "--anniversary", "a=13-1"}, "--anniversary: '13-1' is not a lunar date: the month must be 1 to 12"},
         {{"--ics", "2017", "--anniversary", "a=1-1", "--anniversary", "a=1-1"}, "--anniversary 'a=1-1' is given twice"},
+        {{"--ics", "2017", "--anniversary", "a\xff=1-1"}, "--anniversary: the name 'a\\xff' is not UTF-8"},
+        {{"--ics", "2017", "--anniversary", "a\rb=1-1"}, "--anniversary: the name 'a\\x0db' holds a control character"},
         {{"--next", "0", "--lunar", "1-1"}, "--next must be a number from 1 to 1000, not '0'"},
         {{"--year=0"}, "--year must be a year from 1 to 9999, not '0'"},
     };
@@ -819,6 +821,33 @@ TEST(LunarcalIcs, EventsOfAYear)
         ASSERT_NE(same, again.end()) << e.Summary;
         EXPECT_EQ(same->Summary, e.Summary);
         EXPECT_EQ(same->Date, e.Date);
+    }
+}
+
+
+// Every option that --help names is in the man page and the bash completion.
+TEST(LunarcalArguments, ManPageAndCompletionCoverEveryOption)
+{
+    const auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string man = slurp(LUNARCAL_SOURCE_DIR "/lunarcal.1");
+    const std::string completion = slurp(LUNARCAL_SOURCE_DIR "/lunarcal.bash-completion");
+    ASSERT_FALSE(man.empty());
+    ASSERT_FALSE(completion.empty());
+    std::set<std::string> options;
+    std::istringstream help(RunInProcess({"--help"}).out);
+    for (std::string word; help >> word;) {
+        word = word.substr(0, word.find_first_of("=[|,"));
+        if (word.size() >= 2 && word[0] == '-' && word != "-") options.insert(word);
+    }
+    EXPECT_GE(options.size(), 14u);
+    for (const std::string& option : options) {
+        std::string roff;  // the man page writes each '-' as "\-"
+        for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(man.find(roff), std::string::npos) << option;
+        EXPECT_NE(completion.find(option), std::string::npos) << option;
     }
 }
 
