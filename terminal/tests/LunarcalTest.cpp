@@ -839,7 +839,7 @@ TEST(LunarcalArguments, ManPageAndCompletionCoverEveryOption)
     std::set<std::string> options;
     std::istringstream help(RunInProcess({"--help"}).out);
     for (std::string word; help >> word;) {
-        word = word.substr(0, word.find_first_of("=[|,"));
+        word = word.substr(0, word.find_first_of("=[|,:;)."));
         if (word.size() >= 2 && word[0] == '-' && word != "-") options.insert(word);
     }
     EXPECT_GE(options.size(), 14u);
