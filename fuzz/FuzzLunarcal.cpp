@@ -3,8 +3,10 @@
 #include "FuzzSupport.h"
 #include "Lunarcal.h"
 
-// lunarcal's arguments, in process: a page (status 0) or one "lunarcal:" line
-// on the error stream and nothing on the output (status 2).
+// lunarcal's arguments, in process: an output (status 0) or one "lunarcal:" line
+// on the error stream and nothing on the output (status 2). An iCalendar
+// export of more than two years is only parsed, not written: it takes too long
+// for a fuzzer's run.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool pinned = [] {
@@ -30,10 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!args.empty()) (void)ParseDateArgument(args.front(), error);
 
+    if (const ParsedArguments p = ParseLunarcalArguments(args);
+        p.Options && p.Options->IcsYears && p.Options->IcsYears->second - p.Options->IcsYears->first >= 2)
+        return 0;
     std::ostringstream out, err;
-    const int status = RunLunarcal(args, out, err, flags & 1, flags & 2);
+    const LunarcalEnvironment env{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0,
+                                  flags & 8 ? std::optional<std::size_t>(flags >> 4) : std::nullopt};
+    const int status = RunLunarcal(args, out, err, env);
     if (status == 0) {
-        if (!err.str().empty()) Fail("error text with status 0");
+        const std::string e = err.str();  // nothing, or one note
+        if (!e.empty() && (e.rfind("lunarcal: ", 0) != 0 || e.find('\n') != e.size() - 1)) Fail("note", e);
     } else if (status == 2) {
         const std::string e = err.str();
         if (!out.str().empty()) Fail("output with status 2");

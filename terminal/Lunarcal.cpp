@@ -1,43 +1,112 @@
 #include "Lunarcal.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <ostream>
 #include <sstream>
 
+#include "DayText.h"
+#include "IcsExport.h"
+
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 constexpr const char* Usage =
     "usage: lunarcal [--variant dialog|frame] [--json] [--color auto|always|never] [DATE]\n"
+    "       lunarcal -y|--year [YEAR] [--variant V] [--json] [--color WHEN]\n"
+    "       lunarcal --lunar Y-M-D [--variant V] [--json]\n"
+    "       lunarcal --next N --lunar M-D [--from DATE] [--variant V] [--json]\n"
+    "       lunarcal --ics FROM[..TO] [--variant V] [--anniversary NAME=M-D]...\n"
     "       lunarcal --help | --version\n"
     "\n"
-    "Shows one month of the Traditional-Chinese lunar calendar.\n"
+    "Shows the Traditional-Chinese lunar calendar: one month, a year, the Gregorian\n"
+    "day of a lunar date, the next days of a lunar anniversary, or an iCalendar file.\n"
     "\n"
     "  DATE               YYYY-MM-DD (that day chosen) or YYYY-MM (the 1st chosen);\n"
     "                     today when absent. Years 1 to 9999; lunar texts for 1901-2050.\n"
+    "  -y, --year [YEAR]  the twelve months of YEAR (this year when absent), three to\n"
+    "                     a row when they fit, today marked; --json: the twelve pages\n"
+    "  --lunar Y-M-D      the Gregorian day of a lunar date: Y the lunar year (the one\n"
+    "                     whose first month begins in Gregorian year Y), M 1-12, with\n"
+    "                     閏 or L before it for a leap month (2017-L6-1, 2017-閏6-1).\n"
+    "                     The table holds lunar 1900-11-11 (1 January 1901) to\n"
+    "                     2050-11-18 (31 December 2050)\n"
+    "  --next N           with --lunar M-D: the next N days of that lunar anniversary,\n"
+    "                     from today or from --from DATE. In a year whose month has 29\n"
+    "                     days the 30th falls on the 29th; a leap-month anniversary\n"
+    "                     falls in the ordinary month of that number in years without\n"
+    "                     that leap month\n"
+    "  --ics FROM[..TO]   an iCalendar file of the Gregorian years FROM to TO (1901 to\n"
+    "                     2050): solar terms, lunar festivals, the variant's holidays\n"
+    "  --anniversary NAME=M-D\n"
+    "                     with --ics: an event NAME on lunar M-D in every lunar year, by\n"
+    "                     the rule of --next; may be given more than once\n"
     "  --variant V        dialog (as the date dialog shows it, the default) or frame\n"
     "                     (as the touch calendar shows it)\n"
-    "  --json             the composed page as one JSON object\n"
-    "  --color WHEN       auto (the default: when writing to a terminal and NO_COLOR\n"
-    "                     is unset), always or never\n"
-    "  --help, --version\n";
+    "  --json             the result as JSON\n"
+    "  --color WHEN       auto (the default: on a terminal when NO_COLOR is unset and\n"
+    "                     TERM is set and not dumb), always or never\n"
+    "  --                 ends the options\n"
+    "  -h, --help, --version\n"
+    "\n"
+    "Exit status: 0 done, 1 the output could not be written, 2 bad arguments.\n";
 
 constexpr const char* Version = "lunarcal 1.0.0\n";
 
-// An argument as it may be shown in a message: control characters escaped.
-std::string Shown(std::string_view text)
+constexpr const char* LeapMark = "\xE9\x96\x8F";  // 閏
+
+// One UTF-8 character at `i`; false (and one byte) for a byte that does not
+// start a well-formed character.
+bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& c)
 {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    char32_t min = 0;
+    if (b < 0x80) {
+        c = b;
+        ++i;
+        return true;
     }
-    return out;
+    if ((b & 0xE0) == 0xC0) n = 2, c = b & 0x1F, min = 0x80;
+    else if ((b & 0xF0) == 0xE0) n = 3, c = b & 0x0F, min = 0x800;
+    else if ((b & 0xF8) == 0xF0) n = 4, c = b & 0x07, min = 0x10000;
+    else {
+        c = b;
+        ++i;
+        return false;
+    }
+    if (i + n > s.size()) {
+        c = b;
+        ++i;
+        return false;
+    }
+    char32_t v = c;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto cont = static_cast<unsigned char>(s[i + k]);
+        if ((cont & 0xC0) != 0x80) {
+            c = b;
+            ++i;
+            return false;
+        }
+        v = (v << 6) | (cont & 0x3F);
+    }
+    if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+        c = b;
+        ++i;
+        return false;
+    }
+    c = v;
+    i += n;
+    return true;
 }
 
 bool AllDigits(std::string_view s)
@@ -55,19 +124,21 @@ int Number(std::string_view digits)
     return n;
 }
 
-// ---- text rendering ---------------------------------------------------------
-
-constexpr std::size_t ColumnWidth = 10;
-
-char32_t NextCodePoint(std::string_view s, std::size_t& i)
+std::vector<std::string_view> SplitAt(std::string_view text, char separator)
 {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; k < n && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += n;
-    return c;
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
 }
+
+std::string Quoted(std::string_view text) { return "'" + ShownArgument(text) + "'"; }
+
+// ---- text rendering ---------------------------------------------------------
 
 bool Wide(char32_t c)
 {
@@ -77,12 +148,34 @@ bool Wide(char32_t c)
            (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+// The longest beginning of the text that takes at most `width` columns.
+std::string CutToWidth(std::string_view text, std::size_t width)
+{
+    std::size_t used = 0, i = 0;
+    while (i < text.size()) {
+        std::size_t next = i;
+        char32_t c;
+        DecodeUtf8(text, next, c);
+        const std::size_t w = Wide(c) ? 2 : 1;
+        if (used + w > width) break;
+        used += w;
+        i = next;
+    }
+    return std::string(text.substr(0, i));
+}
+
 std::string Centred(const std::string& text, std::size_t width)
 {
     const std::size_t w = DisplayWidth(text);
     if (w >= width) return text;
     const std::size_t left = (width - w) / 2;
     return std::string(left, ' ') + text + std::string(width - w - left, ' ');
+}
+
+std::string TrimEnd(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
 }
 
 struct Rgb {
@@ -105,75 +198,391 @@ std::string Foreground(Rgb c)
 constexpr const char* Reset = "\x1b[0m";
 constexpr const char* BoxBackground = "\x1b[48;2;126;226;129m\x1b[30m";  // the selection box's green
 
-void WriteJsonString(std::ostream& out, const std::u16string& text)
+// A month as lines of exactly 7 × `cellWidth` columns (colour escapes aside):
+// the title, the weekdays, then a line of days and a line of captions for
+// every row that shows a day. `marked` is the cell in brackets (0: none).
+std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, bool colour, std::size_t cellWidth,
+                                    const std::string& title, int marked)
 {
-    out << '"';
-    for (char c : ToUtf8(text)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"') out << "\\\"";
-        else if (c == '\\') out << "\\\\";
-        else if (c == '\n') out << "\\n";
-        else if (c == '\t') out << "\\t";
-        else if (u < 0x20) {
-            static constexpr char hex[] = "0123456789abcdef";
-            out << "\\u00" << hex[u >> 4] << hex[u & 0xF];
+    std::vector<std::string> lines;
+    const std::size_t total = cellWidth * 7;
+    lines.push_back((colour ? "\x1b[1m" : "") + Centred(title, total) + (colour ? Reset : ""));
+
+    static constexpr const char* Weekdays[7]{"日", "一", "二", "三", "四", "五", "六"};
+    const Rgb red = RgbOf(variant == PageVariant::Dialog ? 255 : 0xFFFF0000, variant);
+    std::string weekdays;
+    for (int c = 0; c < 7; ++c) {
+        const bool weekend = c == 0 || c == 6;
+        if (colour && weekend) weekdays += Foreground(red);
+        weekdays += Centred(Weekdays[c], cellWidth);
+        if (colour && weekend) weekdays += Reset;
+    }
+    lines.push_back(weekdays);
+
+    for (int row = 0; row * 7 < CellCount; ++row) {
+        bool any = false;
+        for (int i = row * 7 + 1; i <= std::min(row * 7 + 7, CellCount); ++i) any = any || page.Cell(i).Visible;
+        if (!any) continue;
+        std::string days, captions;
+        for (int i = row * 7 + 1; i <= row * 7 + 7; ++i) {
+            if (i > CellCount || !page.Cell(i).Visible) {
+                days += std::string(cellWidth, ' ');
+                captions += std::string(cellWidth, ' ');
+                continue;
+            }
+            const DayCell& cell = page.Cell(i);
+            const bool chosen = marked == i;
+            std::string day = ToUtf8(cell.DayText);
+            if (chosen) day = "[" + day + "]";
+            const std::string dayText = Centred(day, cellWidth);
+            const std::string captionText = Centred(CutToWidth(ToUtf8(cell.LunarText), cellWidth - 1), cellWidth);
+            if (colour) {
+                const std::string bg = chosen ? BoxBackground : "";
+                days += bg + (chosen ? "" : Foreground(RgbOf(cell.DayColour, variant))) + dayText + Reset;
+                captions += bg + (chosen ? "" : Foreground(RgbOf(cell.LunarColour, variant))) + captionText + Reset;
+            } else {
+                days += dayText;
+                captions += captionText;
+            }
+        }
+        lines.push_back(days);
+        lines.push_back(captions);
+    }
+    return lines;
+}
+
+constexpr std::size_t FullCell = 10, CompactCell = 5, YearGap = 3;
+
+// ---- JSON -------------------------------------------------------------------
+
+std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Json PageObject(const MonthPage& page, PageVariant variant)
+{
+    Json o;
+    o["variant"] = variant == PageVariant::Dialog ? "dialog" : "frame";
+    o["month_text"] = ToUtf8(page.MonthText);
+    o["year_text"] = ToUtf8(page.YearText);
+    o["back_year_text"] = ToUtf8(page.BackYearText);
+    o["back_month_text"] = ToUtf8(page.BackMonthText);
+    o["chinese_date_line"] = ToUtf8(page.ChineseDateLine);
+    o["festival_line"] = ToUtf8(page.FestivalLine);
+    o["star_sign_line"] = ToUtf8(page.StarSignLine);
+    o["box"] = Json{{"cell", page.Box.Cell},
+                    {"anchor", page.Box.Anchor == CellAnchor::DayLabel ? "day" : "lunar"},
+                    {"offset_x", page.Box.OffsetX},
+                    {"offset_y", page.Box.OffsetY}};
+    Json cells = Json::array();
+    for (int i = 1; i <= CellCount; ++i) {
+        const DayCell& c = page.Cell(i);
+        Json cell;
+        cell["index"] = i;
+        cell["visible"] = c.Visible;
+        cell["day_text"] = ToUtf8(c.DayText);
+        cell["day_tag"] = c.DayTag;
+        cell["day_colour"] = c.DayColour;
+        cell["day_size"] = c.DaySize;
+        cell["lunar_text"] = ToUtf8(c.LunarText);
+        cell["lunar_tag"] = c.LunarTag;
+        cell["lunar_colour"] = c.LunarColour;
+        cell["lunar_size"] = c.LunarSize ? Json(*c.LunarSize) : Json(nullptr);
+        cell["background"] = c.Background ? Json(*c.Background) : Json(nullptr);
+        cells.push_back(std::move(cell));
+    }
+    o["cells"] = std::move(cells);
+    return o;
+}
+
+// A page object with one key a line and one cell a line; `indent` before each.
+std::string PageText(const Json& page, const std::string& indent)
+{
+    std::string out = indent + "{\n";
+    std::size_t k = 0;
+    for (const auto& [key, value] : page.items()) {
+        out += indent + "  " + Dump(Json(key)) + ": ";
+        if (key == "cells") {
+            out += "[\n";
+            for (std::size_t i = 0; i < value.size(); ++i)
+                out += indent + "    " + Dump(value[i]) + (i + 1 < value.size() ? "," : "") + "\n";
+            out += indent + "  ]";
         } else {
-            out << c;
+            out += Dump(value);
+        }
+        out += ++k < page.size() ? ",\n" : "\n";
+    }
+    return out + indent + "}";
+}
+
+// A day as the lunar conversions print it.
+Json DayObject(PageVariant variant, TDateTime date)
+{
+    const LunarDate lunar = *LunarDateOf(date);
+    const int weekday = WeekdayNumber(date);  // 1 Sunday .. 7 Saturday
+    Json o;
+    const DateParts p = SplitDate(date);
+    char iso[32];
+    std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", unsigned{p.Year}, unsigned{p.Month}, unsigned{p.Day});
+    o["date"] = iso;
+    o["weekday"] = weekday == 1 ? 7 : weekday - 1;  // ISO 8601: 1 Monday .. 7 Sunday
+    o["lunar_year"] = lunar.Year;
+    o["lunar_month"] = lunar.Month;
+    o["leap"] = lunar.Leap;
+    o["lunar_day"] = lunar.Day;
+    o["day_line"] = ToUtf8(DayLineOf(date));
+    o["description"] = ToUtf8(DayDescriptionOf(variant, date));
+    return o;
+}
+
+// ---- the modes --------------------------------------------------------------
+
+std::string LunarText(const LunarDate& d, bool withYear)
+{
+    return (withYear ? std::to_string(d.Year) + "-" : "") + (d.Leap ? "L" : "") + std::to_string(d.Month) + "-" +
+           std::to_string(d.Day);
+}
+
+std::string ProblemText(const LunarDate& d, LunarDateProblem problem)
+{
+    const std::string shown = "lunar " + LunarText(d, true);
+    switch (problem) {
+    case LunarDateProblem::YearOutOfRange:
+        return shown + " lies outside the table: lunar years 1900 to 2050 (1900-11-11 to 2050-11-18)";
+    case LunarDateProblem::BeforeTable:
+        return shown + " lies before 1 January 1901 (lunar 1900-11-11), where the table begins";
+    case LunarDateProblem::AfterTable:
+        return shown + " lies after 31 December 2050 (lunar 2050-11-18), where the table ends";
+    case LunarDateProblem::NoSuchLeapMonth: {
+        const int leap = LeapMonthOfLunarYear(d.Year);
+        return "lunar year " + std::to_string(d.Year) + " has no leap month " + std::to_string(d.Month) +
+               (leap ? " (its leap month repeats month " + std::to_string(leap) + ")" : " (it has no leap month)");
+    }
+    case LunarDateProblem::ShortMonth:
+        return std::string(d.Leap ? "the leap month " : "month ") + std::to_string(d.Month) + " of lunar year " +
+               std::to_string(d.Year) + " has 29 days";
+    case LunarDateProblem::MonthOutOfRange: return shown + ": the month must be 1 to 12";
+    case LunarDateProblem::DayOutOfRange: return shown + ": the day must be 1 to 30";
+    case LunarDateProblem::None: break;
+    }
+    return {};
+}
+
+// Today, with the note when the clock lies outside the years the calendar knows.
+TDateTime Today(std::ostream& err)
+{
+    if (const std::string note = ClockOutOfRangeNote(); !note.empty()) err << "lunarcal: " << note << "\n";
+    return CurrentDate();
+}
+
+int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, const LunarcalEnvironment& env,
+             bool colour)
+{
+    const TDateTime today = Today(err);
+    const int year = o.Year ? *o.Year : DateYear(today);
+    const bool thisYear = DateYear(today) == year;
+    std::vector<MonthPage> pages;
+    std::vector<int> marked;
+    for (int month = 1; month <= 12; ++month) {
+        const bool todaysMonth = thisYear && DateMonth(today) == month;
+        MonthPage page = NewMonthPage(o.Variant);
+        ComposePage(page, o.Variant,
+                    todaysMonth ? today : MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month), 1));
+        marked.push_back(todaysMonth ? page.Box.Cell : 0);
+        pages.push_back(std::move(page));
+    }
+    if (o.Json) {
+        out << "[\n";
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            out << PageText(PageObject(pages[i], o.Variant), "  ") << (i + 1 < pages.size() ? "," : "") << "\n";
+        out << "]\n";
+        return 0;
+    }
+    const int perRow = YearViewColumns(env);
+    const std::size_t blockWidth = CompactCell * 7;
+    const std::size_t width = blockWidth * static_cast<std::size_t>(perRow) + YearGap * static_cast<std::size_t>(perRow - 1);
+    const std::string heading = std::to_string(year) + " 年";
+    out << (colour ? "\x1b[1m" : "") << TrimEnd(Centred(heading, width)) << (colour ? Reset : "") << "\n";
+    for (int first = 0; first < 12; first += perRow) {
+        std::vector<std::vector<std::string>> blocks;
+        std::size_t height = 0;
+        for (int m = first; m < first + perRow; ++m) {
+            blocks.push_back(MonthBlock(pages[static_cast<std::size_t>(m)], o.Variant, colour, CompactCell,
+                                        std::to_string(m + 1) + " 月", marked[static_cast<std::size_t>(m)]));
+            height = std::max(height, blocks.back().size());
+        }
+        out << "\n";
+        for (std::size_t line = 0; line < height; ++line) {
+            std::string text;
+            for (std::size_t b = 0; b < blocks.size(); ++b) {
+                if (b > 0) text += std::string(YearGap, ' ');
+                text += line < blocks[b].size() ? blocks[b][line] : std::string(blockWidth, ' ');
+            }
+            out << TrimEnd(text) << "\n";
         }
     }
-    out << '"';
+    return 0;
+}
+
+int LunarToGregorian(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
+{
+    const LunarToSolarResult r = LunarToSolar(*o.Lunar);
+    if (!r.Date) {
+        err << "lunarcal: " << ProblemText(*o.Lunar, r.Problem) << "\n";
+        return 2;
+    }
+    if (o.Json) out << DayObject(o.Variant, *r.Date).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    else out << ToUtf8(DayDescriptionOf(o.Variant, *r.Date)) << "\n";
+    return 0;
+}
+
+int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
+{
+    const TDateTime from = o.From ? *o.From : Today(err);
+    const LunarDate& day = *o.Lunar;
+    int lunarYear = 2051;  // nothing after the table
+    if (const auto lunar = LunarDateOf(from)) lunarYear = lunar->Year;
+    else if (DateYear(from) < 1901) lunarYear = 1900;
+    std::vector<TDateTime> dates;
+    for (; lunarYear <= 2050 && static_cast<int>(dates.size()) < *o.Next; ++lunarYear)
+        if (const auto date = LunarAnniversary(lunarYear, day.Month, day.Leap, day.Day); date && *date >= from)
+            dates.push_back(*date);
+    if (o.Json) {
+        Json list = Json::array();
+        for (TDateTime d : dates) list.push_back(DayObject(o.Variant, d));
+        out << list.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    } else {
+        for (TDateTime d : dates) out << ToUtf8(DayDescriptionOf(o.Variant, d)) << "\n";
+    }
+    if (static_cast<int>(dates.size()) < *o.Next)
+        err << "lunarcal: only " << dates.size() << " of " << *o.Next
+            << " days lie within the table, which ends on 31 December 2050\n";
+    return 0;
+}
+
+int IcsExport(const LunarcalOptions& o, std::ostream& out)
+{
+    // DTSTAMP: now, within the years iCalendar can write.
+    const std::int64_t now = std::min<std::int64_t>(std::max<std::int64_t>(std::time(nullptr), 0), 253402300799);
+    out << IcsCalendarText(o.IcsYears->first, o.IcsYears->second, o.Variant, o.Anniversaries, now);
+    return 0;
 }
 
 }  // namespace
 
+std::string ShownArgument(std::string_view text)
+{
+    constexpr std::size_t MaxCharacters = 40;
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    std::size_t i = 0, characters = 0;
+    while (i < text.size()) {
+        if (characters == MaxCharacters) return out + "…";
+        const std::size_t start = i;
+        char32_t c;
+        if (!DecodeUtf8(text, i, c) || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            for (std::size_t k = start; k < i; ++k) {
+                const auto b = static_cast<unsigned char>(text[k]);
+                out += "\\x";
+                out += hex[b >> 4];
+                out += hex[b & 0xF];
+            }
+        } else {
+            out.append(text.substr(start, i - start));
+        }
+        ++characters;
+    }
+    return out;
+}
+
+std::size_t DisplayWidth(std::string_view utf8)
+{
+    std::size_t width = 0, i = 0;
+    char32_t c;
+    while (i < utf8.size()) {
+        DecodeUtf8(utf8, i, c);
+        width += Wide(c) ? 2 : 1;
+    }
+    return width;
+}
+
 std::optional<TDateTime> ParseDateArgument(std::string_view text, std::string& error)
 {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dash = text.find('-', start);
-        parts.push_back(text.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
-        if (dash == std::string_view::npos) break;
-        start = dash + 1;
-    }
+    const std::vector<std::string_view> parts = SplitAt(text, '-');
     const bool shape = (parts.size() == 2 || parts.size() == 3) && AllDigits(parts[0]) && parts[0].size() <= 4 &&
                        AllDigits(parts[1]) && parts[1].size() <= 2 &&
                        (parts.size() == 2 || (AllDigits(parts[2]) && parts[2].size() <= 2));
     if (!shape) {
-        error = "'" + Shown(text) + "' is not a date (YYYY-MM-DD or YYYY-MM)";
+        error = Quoted(text) + " is not a date (YYYY-MM-DD or YYYY-MM)";
         return std::nullopt;
     }
     const int year = Number(parts[0]), month = Number(parts[1]);
     const int day = parts.size() == 3 ? Number(parts[2]) : 1;
     if (year < 1) {
-        error = "'" + Shown(text) + "' is not a date: the year must be 1 to 9999";
+        error = Quoted(text) + " is not a date: the year must be 1 to 9999";
         return std::nullopt;
     }
     if (month < 1 || month > 12) {
-        error = "'" + Shown(text) + "' is not a date: the month must be 1 to 12";
+        error = Quoted(text) + " is not a date: the month must be 1 to 12";
         return std::nullopt;
     }
     const int length = MonthDayCount(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
     if (day < 1 || day > length) {
-        error = "'" + Shown(text) + "' is not a date: that month has days 1 to " + std::to_string(length);
+        error = Quoted(text) + " is not a date: that month has days 1 to " + std::to_string(length);
         return std::nullopt;
     }
     return MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
                     static_cast<std::uint16_t>(day));
 }
 
+std::optional<LunarDate> ParseLunarArgument(std::string_view text, bool withYear, std::string& error)
+{
+    const std::vector<std::string_view> parts = SplitAt(text, '-');
+    const std::size_t n = withYear ? 3 : 2;
+    LunarDate d;
+    bool shape = parts.size() == n;
+    if (shape) {
+        std::string_view month = parts[n - 2];
+        if (month.substr(0, 3) == LeapMark) month.remove_prefix(3), d.Leap = true;
+        else if (!month.empty() && (month[0] == 'L' || month[0] == 'l')) month.remove_prefix(1), d.Leap = true;
+        const std::string_view day = parts[n - 1];
+        shape = AllDigits(month) && month.size() <= 2 && AllDigits(day) && day.size() <= 2 &&
+                (!withYear || (AllDigits(parts[0]) && parts[0].size() <= 4));
+        if (shape) {
+            d.Year = withYear ? Number(parts[0]) : 0;
+            d.Month = Number(month);
+            d.Day = Number(day);
+        }
+    }
+    if (!shape) {
+        error = Quoted(text) + " is not a lunar date (" + (withYear ? "Y-M-D" : "M-D") +
+                ", with 閏 or L before the month of a leap month)";
+        return std::nullopt;
+    }
+    if (d.Month < 1 || d.Month > 12) {
+        error = Quoted(text) + " is not a lunar date: the month must be 1 to 12";
+        return std::nullopt;
+    }
+    if (d.Day < 1 || d.Day > 30) {
+        error = Quoted(text) + " is not a lunar date: the day must be 1 to 30";
+        return std::nullopt;
+    }
+    return d;
+}
+
 ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
 {
+    const auto fail = [](std::string error) { return ParsedArguments{std::nullopt, std::move(error)}; };
     LunarcalOptions options;
-    bool haveDate = false;
+    std::optional<std::string> lunarText, dateText;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.empty() || arg[0] != '-') {
-            if (haveDate) return {std::nullopt, "only one DATE may be given ('" + Shown(arg) + "' is a second)"};
-            std::string error;
-            options.Date = ParseDateArgument(arg, error);
-            if (!options.Date) return {std::nullopt, error};
-            haveDate = true;
+        if (optionsEnded || arg.empty() || arg[0] != '-') {
+            if (dateText) return fail("only one DATE may be given (" + Quoted(arg) + " is a second)");
+            dateText = arg;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
             continue;
         }
         // --name value or --name=value
@@ -189,93 +598,137 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             if (i + 1 >= args.size()) return std::nullopt;
             return args[++i];
         };
+        const auto flag = [&](bool& target) {
+            if (inlineValue) return false;
+            target = true;
+            return true;
+        };
         if (name == "--help" || name == "-h") {
-            if (inlineValue) return {std::nullopt, "--help takes no value"};
-            options.Help = true;
+            if (!flag(options.Help)) return fail("--help takes no value");
         } else if (name == "--version") {
-            if (inlineValue) return {std::nullopt, "--version takes no value"};
-            options.Version = true;
+            if (!flag(options.Version)) return fail("--version takes no value");
         } else if (name == "--json") {
-            if (inlineValue) return {std::nullopt, "--json takes no value"};
-            options.Json = true;
+            if (!flag(options.Json)) return fail("--json takes no value");
         } else if (name == "--variant") {
             const auto v = takeValue();
-            if (!v) return {std::nullopt, "--variant needs a value: dialog or frame"};
+            if (!v) return fail("--variant needs a value: dialog or frame");
             if (*v == "dialog") options.Variant = PageVariant::Dialog;
             else if (*v == "frame") options.Variant = PageVariant::Frame;
-            else return {std::nullopt, "--variant must be dialog or frame, not '" + Shown(*v) + "'"};
+            else return fail("--variant must be dialog or frame, not " + Quoted(*v));
+            options.VariantGiven = true;
         } else if (name == "--color" || name == "--colour") {
             const auto v = takeValue();
-            if (!v) return {std::nullopt, "--color needs a value: auto, always or never"};
+            if (!v) return fail("--color needs a value: auto, always or never");
             if (*v == "auto") options.Colour = ColourMode::Auto;
             else if (*v == "always") options.Colour = ColourMode::Always;
             else if (*v == "never") options.Colour = ColourMode::Never;
-            else return {std::nullopt, "--color must be auto, always or never, not '" + Shown(*v) + "'"};
+            else return fail("--color must be auto, always or never, not " + Quoted(*v));
+            options.ColourGiven = true;
+        } else if (name == "--year" || name == "-y") {
+            options.YearView = true;
+            std::optional<std::string> v;
+            if (inlineValue) v = value;
+            else if (i + 1 < args.size() && AllDigits(args[i + 1])) v = args[++i];
+            if (v) {
+                if (!AllDigits(*v) || v->size() > 4 || Number(*v) < 1)
+                    return fail("--year must be a year from 1 to 9999, not " + Quoted(*v));
+                options.Year = Number(*v);
+            }
+        } else if (name == "--lunar") {
+            lunarText = takeValue();
+            if (!lunarText) return fail("--lunar needs a lunar date: Y-M-D, or M-D with --next");
+        } else if (name == "--next") {
+            const auto v = takeValue();
+            if (!v) return fail("--next needs a number of days");
+            if (!AllDigits(*v) || v->size() > 4 || Number(*v) < 1 || Number(*v) > 1000)
+                return fail("--next must be a number from 1 to 1000, not " + Quoted(*v));
+            options.Next = Number(*v);
+        } else if (name == "--from") {
+            const auto v = takeValue();
+            if (!v) return fail("--from needs a date: YYYY-MM-DD");
+            std::string error;
+            options.From = ParseDateArgument(*v, error);
+            if (!options.From) return fail("--from: " + error);
+        } else if (name == "--ics") {
+            const auto v = takeValue();
+            if (!v) return fail("--ics needs the years: FROM or FROM..TO");
+            const std::size_t dots = v->find("..");
+            const std::string_view from = std::string_view(*v).substr(0, dots);
+            const std::string_view to = dots == std::string::npos ? from : std::string_view(*v).substr(dots + 2);
+            if (!AllDigits(from) || !AllDigits(to) || from.size() > 4 || to.size() > 4)
+                return fail("--ics takes years FROM or FROM..TO, not " + Quoted(*v));
+            const int a = Number(from), b = Number(to);
+            if (a < 1901 || b > 2050 || a > b)
+                return fail("--ics years must run forwards within 1901..2050, not " + Quoted(*v));
+            options.IcsYears = std::pair{a, b};
+        } else if (name == "--anniversary") {
+            const auto v = takeValue();
+            if (!v) return fail("--anniversary needs NAME=M-D");
+            const std::size_t eq = v->rfind('=');
+            if (eq == std::string::npos || eq == 0)
+                return fail("--anniversary takes NAME=M-D, not " + Quoted(*v));
+            std::string error;
+            const auto day = ParseLunarArgument(std::string_view(*v).substr(eq + 1), false, error);
+            if (!day) return fail("--anniversary: " + error);
+            NamedAnniversary a{v->substr(0, eq), *day};
+            // Any text an event's summary may hold: UTF-8, and no control character but tab and newline.
+            if (ToUtf8(FromUtf8(a.Name)) != a.Name)
+                return fail("--anniversary: the name " + Quoted(a.Name) + " is not UTF-8");
+            for (unsigned char c : a.Name)
+                if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
+                    return fail("--anniversary: the name " + Quoted(a.Name) + " holds a control character");
+            for (const NamedAnniversary& other : options.Anniversaries)
+                if (other.Name == a.Name && other.Day == a.Day) return fail("--anniversary " + Quoted(*v) + " is given twice");
+            options.Anniversaries.push_back(std::move(a));
         } else {
-            return {std::nullopt, "unknown option '" + Shown(arg) + "' (see lunarcal --help)"};
+            return fail("unknown option " + Quoted(arg) + " (see lunarcal --help)");
         }
+    }
+    if (options.Help || options.Version) return {options, {}};
+
+    // One thing to do at a time.
+    std::vector<std::string> modes;
+    if (options.YearView) modes.push_back("--year");
+    if (lunarText && !options.Next) modes.push_back("--lunar Y-M-D");
+    if (options.Next) modes.push_back("--next");
+    if (options.IcsYears) modes.push_back("--ics");
+    if (modes.size() > 1) return fail(modes[0] + " and " + modes[1] + " cannot be combined");
+    if (options.Next && !lunarText) return fail("--next needs --lunar M-D");
+    if (options.From && !options.Next) return fail("--from goes with --next");
+    if (!options.Anniversaries.empty() && !options.IcsYears) return fail("--anniversary goes with --ics");
+    if (options.IcsYears && options.Json) return fail("--ics writes iCalendar; --json cannot be combined with it");
+    if (dateText) {
+        if (!modes.empty()) return fail("a DATE cannot be combined with " + modes[0]);
+        std::string error;
+        options.Date = ParseDateArgument(*dateText, error);
+        if (!options.Date) return fail(error);
+    }
+    if (lunarText) {
+        std::string error;
+        options.Lunar = ParseLunarArgument(*lunarText, !options.Next, error);
+        if (!options.Lunar) return fail("--lunar: " + error);
     }
     return {options, {}};
 }
 
-std::size_t DisplayWidth(std::string_view utf8)
+PageLayout ChooseLayout(const LunarcalEnvironment& env)
 {
-    std::size_t width = 0, i = 0;
-    while (i < utf8.size()) width += Wide(NextCodePoint(utf8, i)) ? 2 : 1;
-    return width;
+    return env.OutIsTerminal && env.Columns && *env.Columns < FullCell * 7 ? PageLayout::Compact : PageLayout::Full;
 }
 
-std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour)
+int YearViewColumns(const LunarcalEnvironment& env)
 {
-    // No trailing blanks on a line.
-    const auto trim = [](std::string s) {
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    };
-    std::ostringstream out;
-    const std::size_t total = ColumnWidth * 7;
+    const std::size_t three = CompactCell * 7 * 3 + YearGap * 2;
+    return env.OutIsTerminal && env.Columns && *env.Columns < three ? 1 : 3;
+}
+
+std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour, PageLayout layout)
+{
     const std::string title = ToUtf8(page.YearText) + " 年 " + ToUtf8(page.MonthText) + " 月";
-    out << (colour ? "\x1b[1m" : "") << trim(Centred(title, total)) << (colour ? Reset : "") << "\n";
-
-    static constexpr const char* Weekdays[7]{"日", "一", "二", "三", "四", "五", "六"};
-    const Rgb red = RgbOf(variant == PageVariant::Dialog ? 255 : 0xFFFF0000, variant);
-    std::string weekdays;
-    for (int c = 0; c < 7; ++c) {
-        const bool weekend = c == 0 || c == 6;
-        if (colour && weekend) weekdays += Foreground(red);
-        weekdays += Centred(Weekdays[c], ColumnWidth);
-        if (colour && weekend) weekdays += Reset;
-    }
-    out << trim(weekdays) << "\n";
-
-    for (int row = 0; row * 7 < CellCount; ++row) {
-        bool any = false;
-        for (int i = row * 7 + 1; i <= std::min(row * 7 + 7, CellCount); ++i) any = any || page.Cell(i).Visible;
-        if (!any) continue;
-        std::string days, captions;
-        for (int i = row * 7 + 1; i <= row * 7 + 7; ++i) {
-            if (i > CellCount || !page.Cell(i).Visible) {
-                days += std::string(ColumnWidth, ' ');
-                captions += std::string(ColumnWidth, ' ');
-                continue;
-            }
-            const DayCell& cell = page.Cell(i);
-            const bool chosen = page.Box.Cell == i;
-            std::string day = ToUtf8(cell.DayText);
-            if (chosen) day = "[" + day + "]";
-            const std::string dayText = Centred(day, ColumnWidth);
-            const std::string captionText = Centred(ToUtf8(cell.LunarText), ColumnWidth);
-            if (colour) {
-                const std::string bg = chosen ? BoxBackground : "";
-                days += bg + (chosen ? "" : Foreground(RgbOf(cell.DayColour, variant))) + dayText + Reset;
-                captions += bg + (chosen ? "" : Foreground(RgbOf(cell.LunarColour, variant))) + captionText + Reset;
-            } else {
-                days += dayText;
-                captions += captionText;
-            }
-        }
-        out << trim(days) << "\n" << trim(captions) << "\n";
-    }
+    std::ostringstream out;
+    for (const std::string& line :
+         MonthBlock(page, variant, colour, layout == PageLayout::Full ? FullCell : CompactCell, title, page.Box.Cell))
+        out << TrimEnd(line) << "\n";
     out << "\n" << ToUtf8(page.StarSignLine) << "\n" << ToUtf8(page.ChineseDateLine) << "\n"
         << ToUtf8(page.FestivalLine) << "\n";
     return out.str();
@@ -283,45 +736,13 @@ std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colo
 
 std::string RenderPageJson(const MonthPage& page, PageVariant variant)
 {
-    std::ostringstream out;
-    const auto field = [&](const char* key, const std::u16string& text) {
-        out << "  \"" << key << "\": ";
-        WriteJsonString(out, text);
-        out << ",\n";
-    };
-    out << "{\n  \"variant\": \"" << (variant == PageVariant::Dialog ? "dialog" : "frame") << "\",\n";
-    field("month_text", page.MonthText);
-    field("year_text", page.YearText);
-    field("back_year_text", page.BackYearText);
-    field("back_month_text", page.BackMonthText);
-    field("chinese_date_line", page.ChineseDateLine);
-    field("festival_line", page.FestivalLine);
-    field("star_sign_line", page.StarSignLine);
-    out << "  \"box\": {\"cell\": " << page.Box.Cell << ", \"anchor\": \""
-        << (page.Box.Anchor == CellAnchor::DayLabel ? "day" : "lunar") << "\", \"offset_x\": " << page.Box.OffsetX
-        << ", \"offset_y\": " << page.Box.OffsetY << "},\n";
-    out << "  \"cells\": [\n";
-    for (int i = 1; i <= CellCount; ++i) {
-        const DayCell& c = page.Cell(i);
-        out << "    {\"index\": " << i << ", \"visible\": " << (c.Visible ? "true" : "false") << ", \"day_text\": ";
-        WriteJsonString(out, c.DayText);
-        out << ", \"day_tag\": " << c.DayTag << ", \"day_colour\": " << c.DayColour << ", \"day_size\": " << c.DaySize
-            << ", \"lunar_text\": ";
-        WriteJsonString(out, c.LunarText);
-        out << ", \"lunar_tag\": " << c.LunarTag << ", \"lunar_colour\": " << c.LunarColour << ", \"lunar_size\": ";
-        if (c.LunarSize) out << *c.LunarSize;
-        else out << "null";
-        out << ", \"background\": ";
-        if (c.Background) out << *c.Background;
-        else out << "null";
-        out << "}" << (i < CellCount ? "," : "") << "\n";
-    }
-    out << "  ]\n}\n";
-    return out.str();
+    return PageText(PageObject(page, variant), "") + "\n";
 }
 
-int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool outIsTerminal,
-                bool noColour)
+std::string JsonString(std::u16string_view text) { return Dump(Json(ToUtf8(text))); }
+
+int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const LunarcalEnvironment& env)
 {
     const ParsedArguments parsed = ParseLunarcalArguments(args);
     if (!parsed.Options) {
@@ -337,13 +758,50 @@ int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::os
         out << Version;
         return 0;
     }
+    const bool colour = o.Colour == ColourMode::Always ||
+                        (o.Colour == ColourMode::Auto && env.OutIsTerminal && !env.NoColour && !env.DumbTerminal);
+    if (o.IcsYears) return IcsExport(o, out);
+    if (o.Next) return NextAnniversaries(o, out, err);
+    if (o.Lunar) return LunarToGregorian(o, out, err);
+    if (o.YearView) return YearView(o, out, err, env, colour);
+
     MonthPage page = NewMonthPage(o.Variant);
-    ComposePage(page, o.Variant, o.Date ? *o.Date : CurrentDate());
-    if (o.Json) {
-        out << RenderPageJson(page, o.Variant);
-    } else {
-        const bool colour = o.Colour == ColourMode::Always || (o.Colour == ColourMode::Auto && outIsTerminal && !noColour);
-        out << RenderPageText(page, o.Variant, colour);
-    }
+    ComposePage(page, o.Variant, o.Date ? *o.Date : Today(err));
+    if (o.Json) out << RenderPageJson(page, o.Variant);
+    else out << RenderPageText(page, o.Variant, colour, ChooseLayout(env));
     return 0;
+}
+
+LunarcalEnvironment ProcessEnvironment(int fd)
+{
+    LunarcalEnvironment env;
+    env.OutIsTerminal = isatty(fd) == 1;
+    const char* noColor = std::getenv("NO_COLOR");
+    env.NoColour = noColor != nullptr && *noColor != '\0';
+    const char* term = std::getenv("TERM");
+    env.DumbTerminal = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+    if (env.OutIsTerminal) {
+        winsize size{};
+        if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+            env.Columns = size.ws_col;
+        } else if (const char* columns = std::getenv("COLUMNS"); columns != nullptr && AllDigits(columns) &&
+                                                                  std::strlen(columns) <= 4 && Number(columns) > 0) {
+            env.Columns = static_cast<std::size_t>(Number(columns));
+        }
+    }
+    return env;
+}
+
+bool WriteAll(int fd, std::string_view text, std::string& reason)
+{
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = std::strerror(errno);
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }

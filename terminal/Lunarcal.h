@@ -1,4 +1,6 @@
-// lunarcal: one month page of the calendar in a terminal, or as JSON.
+// lunarcal: the calendar in a terminal, or as JSON: one month page, a year at a
+// glance, lunar dates turned into Gregorian ones, lunar anniversaries and an
+// iCalendar export.
 #pragma once
 
 #include <iosfwd>
@@ -7,17 +9,37 @@
 #include <string_view>
 #include <vector>
 
+#include "LunarToSolar.h"
 #include "MonthPage.h"
 
 enum class ColourMode { Auto, Always, Never };
 
+// A named lunar anniversary of the calendar export: "NAME=M-D".
+struct NamedAnniversary {
+    std::string Name;
+    LunarDate Day;  // Year unused
+};
+
 struct LunarcalOptions {
     PageVariant Variant = PageVariant::Dialog;
+    bool VariantGiven = false;
     bool Json = false;
     ColourMode Colour = ColourMode::Auto;
+    bool ColourGiven = false;
     std::optional<TDateTime> Date;  // nothing: today
     bool Help = false;
     bool Version = false;
+    // -y/--year [YEAR]: the twelve months; Year nothing: this year.
+    bool YearView = false;
+    std::optional<int> Year;
+    // --lunar Y-M-D (lunar to Gregorian), or M-D with --next.
+    std::optional<LunarDate> Lunar;
+    // --next N [--from DATE]
+    std::optional<int> Next;
+    std::optional<TDateTime> From;
+    // --ics FROM[..TO] [--anniversary NAME=M-D]...
+    std::optional<std::pair<int, int>> IcsYears;
+    std::vector<NamedAnniversary> Anniversaries;
 };
 
 // The options, or the one-line reason (without the "lunarcal: " prefix) why
@@ -34,14 +56,51 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args);
 // that does not exist.
 std::optional<TDateTime> ParseDateArgument(std::string_view text, std::string& error);
 
+// A lunar date "Y-M-D" (withYear) or "M-D": M is 1..12, for a leap month
+// preceded by "閏", "L" or "l"; Y has 1 to 4 digits, M and D 1 or 2. Checks the
+// shape and the ranges of month (1..12) and day (1..30) only.
+std::optional<LunarDate> ParseLunarArgument(std::string_view text, bool withYear, std::string& error);
+
+// An argument as a message shows it: control characters and bytes that are
+// not UTF-8 escaped as \xHH, and cut with "…" after 40 characters.
+std::string ShownArgument(std::string_view text);
+
 // Number of terminal columns the UTF-8 text takes (CJK characters take two).
 std::size_t DisplayWidth(std::string_view utf8);
 
-std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour);
+// What lunarcal learns from its process: whether standard output is a
+// terminal, and of what width, and what the environment asks of colour.
+struct LunarcalEnvironment {
+    bool OutIsTerminal = false;
+    bool NoColour = false;                 // NO_COLOR set and not empty
+    bool DumbTerminal = false;             // TERM unset, empty or "dumb"
+    std::optional<std::size_t> Columns;    // the terminal's width, when known
+};
+
+// Reads the environment of this process for the output file descriptor `fd`:
+// the width from the terminal (TIOCGWINSZ), else from COLUMNS.
+LunarcalEnvironment ProcessEnvironment(int fd);
+
+// The month page: Full is 70 columns wide, Compact 35 (each day in 5 columns,
+// captions cut to 4). Full unless the output is a terminal narrower than 70.
+enum class PageLayout { Full, Compact };
+PageLayout ChooseLayout(const LunarcalEnvironment& env);
+// Months a row in the year view: 3 (111 columns) unless the output is a
+// terminal narrower than that, then 1.
+int YearViewColumns(const LunarcalEnvironment& env);
+
+std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour,
+                           PageLayout layout = PageLayout::Full);
 std::string RenderPageJson(const MonthPage& page, PageVariant variant);
 
-// The whole program: writes the page or the help to `out`, one line of error
+// A JSON string literal of the text: quote, backslash and control characters
+// escaped, every other character as UTF-8 (a lone surrogate becomes U+FFFD).
+std::string JsonString(std::u16string_view text);
+
+// The whole program: writes its output to `out`, one line of error (or note)
 // to `err`, and returns the exit status (0, or 2 for bad input).
-// `outIsTerminal` and `noColour` (NO_COLOR set and not empty) decide --color auto.
-int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool outIsTerminal,
-                bool noColour);
+int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const LunarcalEnvironment& env);
+
+// Writes all of `text` to `fd`; false with the system's reason when it cannot.
+bool WriteAll(int fd, std::string_view text, std::string& reason);

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <fcntl.h>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <variant>
 
+#include "DayText.h"
+#include "IcsExport.h"
 #include "Lunarcal.h"
 #include "../../engine/tests/TestSupport.h"
 
@@ -137,16 +145,36 @@ private:
     std::size_t i_ = 0;
 };
 
+std::string TrimmedCopy(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+}
+
 struct RunResult {
     int status;
     std::string out, err;
 };
 
-RunResult RunInProcess(std::vector<std::string> args, bool terminal = false, bool noColour = false)
+// A terminal of a colour-capable kind unless said otherwise.
+LunarcalEnvironment Terminal(std::optional<std::size_t> columns = std::nullopt)
+{
+    return {true, false, false, columns};
+}
+
+RunResult RunIn(const LunarcalEnvironment& env, std::vector<std::string> args)
 {
     std::ostringstream out, err;
-    const int status = RunLunarcal(args, out, err, terminal, noColour);
+    const int status = RunLunarcal(args, out, err, env);
     return {status, out.str(), err.str()};
+}
+
+RunResult RunInProcess(std::vector<std::string> args, bool terminal = false, bool noColour = false)
+{
+    LunarcalEnvironment env = terminal ? Terminal() : LunarcalEnvironment{};
+    env.NoColour = noColour;
+    return RunIn(env, std::move(args));
 }
 
 Json JsonOf(std::vector<std::string> args)
@@ -337,6 +365,12 @@ TEST(LunarcalText, ColourOnlyWhenAskedOrOnATerminal)
     EXPECT_FALSE(coloured(RunInProcess({"2017-07-23"}, false)));
     EXPECT_TRUE(coloured(RunInProcess({"2017-07-23"}, true)));
     EXPECT_FALSE(coloured(RunInProcess({"2017-07-23"}, true, true)));
+    // A terminal that cannot show colour (TERM unset, empty or "dumb") gets none unless asked.
+    LunarcalEnvironment dumb = Terminal();
+    dumb.DumbTerminal = true;
+    EXPECT_FALSE(coloured(RunIn(dumb, {"2017-07-23"})));
+    EXPECT_FALSE(coloured(RunIn(dumb, {"--color=auto", "2017-07-23"})));
+    EXPECT_TRUE(coloured(RunIn(dumb, {"--color=always", "2017-07-23"})));
     // Page colours in the variant's encoding: the dialog's term colour 16733011 is (83, 83, 255).
     EXPECT_NE(RunInProcess({"--color=always", "2017-07-23"}).out.find("\x1b[38;2;83;83;255m"), std::string::npos);
     EXPECT_NE(RunInProcess({"--color=always", "--variant=frame", "2017-07-23"}).out.find("\x1b[38;2;30;144;255m"),
@@ -369,6 +403,452 @@ TEST(LunarcalProcess, ExitStatusAndStreams)
     const RunResult plain = run("2017-07");  // not a terminal: no colour
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+}
+
+
+// ---- the program as a process, with its standard output broken ---------------
+
+enum class BrokenOutput { DevFull, Closed, ClosedPipe };
+
+// Runs lunarcal with its standard output broken as asked; gives the status and
+// what it wrote on standard error.
+RunResult RunWithBrokenOutput(const std::vector<std::string>& args, BrokenOutput kind)
+{
+    int errPipe[2], outPipe[2];
+    if (pipe(errPipe) != 0 || pipe(outPipe) != 0) throw std::runtime_error("pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errPipe[1], 2);
+        close(errPipe[0]);
+        close(errPipe[1]);
+        close(outPipe[0]);  // the reader is gone before anything is written
+        if (kind == BrokenOutput::ClosedPipe) {
+            std::signal(SIGPIPE, SIG_IGN);
+            dup2(outPipe[1], 1);
+        } else if (kind == BrokenOutput::DevFull) {
+            const int full = open("/dev/full", O_WRONLY);
+            dup2(full, 1);
+            close(full);
+        } else {
+            close(1);
+        }
+        close(outPipe[1]);
+        std::vector<char*> argv{const_cast<char*>(LUNARCAL_PATH)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(LUNARCAL_PATH, argv.data());
+        _exit(127);
+    }
+    close(errPipe[1]);
+    close(outPipe[0]);
+    close(outPipe[1]);
+    std::string err;
+    char buf[4096];
+    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<std::size_t>(n));
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "", err};
+}
+
+TEST(LunarcalProcess, FailedWritesExitOneWithOneLine)
+{
+    const std::vector<std::vector<std::string>> outputs{
+        {"2024-07"}, {"--json", "2024-07"}, {"--help"}, {"--version"}, {"-y", "2024"}, {"--lunar", "2017-L6-1"},
+        {"--ics", "2017"},
+    };
+    const std::pair<BrokenOutput, std::string> kinds[]{
+        {BrokenOutput::DevFull, "No space left on device"},
+        {BrokenOutput::Closed, "Bad file descriptor"},
+        {BrokenOutput::ClosedPipe, "Broken pipe"},
+    };
+    for (const auto& [kind, reason] : kinds) {
+        for (const auto& args : outputs) {
+            const RunResult r = RunWithBrokenOutput(args, kind);
+            EXPECT_EQ(r.status, 1) << args.front() << " " << reason;
+            EXPECT_EQ(r.err, "lunarcal: cannot write output: " + reason + "\n") << args.front();
+        }
+    }
+}
+
+// In a terminal of 40 columns the page takes the compact layout; the width
+// comes from the terminal itself (script(1) gives lunarcal one).
+TEST(LunarcalProcess, NarrowTerminalGetsTheCompactLayout)
+{
+    const auto runInTerminal = [](int columns, const std::string& args) {
+        const std::string out = testing::TempDir() + "lunarcal-tty.out";
+        const std::string command = "script -qec 'stty cols " + std::to_string(columns) + " rows 60; " +
+                                    LUNARCAL_PATH + " " + args + "' /dev/null > " + out + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(out);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    const auto widest = [](const std::vector<std::string>& lines) {
+        std::size_t w = 0;
+        for (const auto& l : lines) w = std::max(w, DisplayWidth(l));
+        return w;
+    };
+    const auto narrow = runInTerminal(40, "--color=never 2024-07-15");
+    ASSERT_GE(narrow.size(), 10u);
+    EXPECT_LE(widest(narrow), 40u);
+    EXPECT_EQ(TrimmedCopy(narrow[0]), "2024 年 7 月");
+    EXPECT_GT(widest(runInTerminal(100, "--color=never 2024-07-15")), 60u);  // the full page
+    EXPECT_LE(widest(runInTerminal(60, "--color=never -y 2024")), 60u);      // one month a row
+}
+
+TEST(LunarcalText, LayoutFitsTheTerminal)
+{
+    EXPECT_EQ(ChooseLayout(Terminal(40)), PageLayout::Compact);
+    EXPECT_EQ(ChooseLayout(Terminal(69)), PageLayout::Compact);
+    EXPECT_EQ(ChooseLayout(Terminal(70)), PageLayout::Full);
+    EXPECT_EQ(ChooseLayout(Terminal(std::nullopt)), PageLayout::Full);
+    EXPECT_EQ(ChooseLayout(LunarcalEnvironment{false, false, false, 40}), PageLayout::Full);  // a pipe
+    EXPECT_EQ(YearViewColumns(Terminal(110)), 1);
+    EXPECT_EQ(YearViewColumns(Terminal(111)), 3);
+    EXPECT_EQ(YearViewColumns(LunarcalEnvironment{}), 3);
+
+    // Every month of a year with long captions, both variants: the compact page
+    // stays within 40 columns and still shows every day.
+    for (PageVariant variant : {PageVariant::Dialog, PageVariant::Frame}) {
+        for (int month = 1; month <= 12; ++month) {
+            MonthPage page = NewMonthPage(variant);
+            ComposePage(page, variant, D(2027, static_cast<unsigned>(month), 8));
+            const std::string text = RenderPageText(page, variant, false, PageLayout::Compact);
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) EXPECT_LE(DisplayWidth(line), 40u) << month << ": " << line;
+            std::set<std::string> words;
+            std::istringstream wordsIn(text);
+            for (std::string w; wordsIn >> w;) words.insert(w[0] == '[' ? w.substr(1, w.size() - 2) : w);
+            for (int day = 1; day <= DaysInMonthOf(D(2027, static_cast<unsigned>(month), 1)); ++day)
+                EXPECT_TRUE(words.count(std::to_string(day))) << month << "-" << day;
+        }
+    }
+}
+
+TEST(LunarcalArguments, DoubleDashEndsTheOptions)
+{
+    const RunResult r = RunInProcess({"--color=never", "--", "2024-01"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("2024 年 1 月"), std::string::npos);
+    const RunResult dash = RunInProcess({"--", "--json"});
+    EXPECT_EQ(dash.status, 2);
+    EXPECT_EQ(dash.err, "lunarcal: '--json' is not a date (YYYY-MM-DD or YYYY-MM)\n");
+}
+
+TEST(LunarcalArguments, ArgumentsInMessagesAreEscapedAndCut)
+{
+    EXPECT_EQ(RunInProcess({"20\xff\xfe-1"}).err, "lunarcal: '20\\xff\\xfe-1' is not a date (YYYY-MM-DD or YYYY-MM)\n");
+    EXPECT_EQ(ShownArgument("\xe6\x9c\x88\x1b[1m\xc0\xaf\xed\xa0\x80"), "月\\x1b[1m\\xc0\\xaf\\xed\\xa0\\x80");
+    const RunResult huge = RunInProcess({"--variant", std::string(100000, 'x')});
+    EXPECT_EQ(huge.err, "lunarcal: --variant must be dialog or frame, not '" + std::string(40, 'x') + "…'\n");
+    EXPECT_EQ(ShownArgument(std::string(20, 'x') + std::string(30, '\xff')).size(), 20u + 20u * 4u + 3u);
+}
+
+TEST(LunarcalArguments, ClockOutsideTheYearsGivesANoteAndTheNearestDay)
+{
+    SetClockOverride(253402300800 + 86400 * 60);  // 2 March 10000
+    const RunResult page = RunInProcess({"--json"});
+    const RunResult year = RunInProcess({"--color=never", "-y"});
+    const RunResult dated = RunInProcess({"--json", "2024-07"});
+    SetClockOverride(std::nullopt);
+    const std::string note = "lunarcal: the clock's date lies after year 9999; taking 9999-12-31 as today\n";
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(page.err, note);
+    EXPECT_EQ(JsonReader(page.out).ReadDocument()["year_text"].Str(), "9999");
+    EXPECT_EQ(year.err, note);
+    EXPECT_NE(year.out.find("9999 年"), std::string::npos);
+    EXPECT_EQ(dated.err, "");  // a date given: today is not needed
+}
+
+// ---- year view ----------------------------------------------------------------
+
+TEST(LunarcalYear, TwelveMonthsThreeOrOneARowTodayMarked)
+{
+    SetCurrentDateOverride(D(2017, 7, 23));
+    const RunResult wide = RunIn(Terminal(120), {"--color=never", "-y"});
+    const RunResult narrow = RunIn(Terminal(50), {"--color=never", "--year", "2017"});
+    const RunResult other = RunInProcess({"--color=never", "--year=2018"});
+    SetCurrentDateOverride(std::nullopt);
+    ASSERT_EQ(wide.status, 0) << wide.err;
+    std::vector<std::string> lines;
+    std::istringstream in(wide.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(TrimmedCopy(lines[0]), "2017 年");
+    EXPECT_EQ(TrimmedCopy(lines[2]).substr(0, 5), "1 月");
+    EXPECT_NE(lines[2].find("3 月"), std::string::npos);
+    std::size_t widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, DisplayWidth(l));
+    EXPECT_GT(widest, 100u);  // three months a row
+    EXPECT_LE(widest, 111u);
+    EXPECT_NE(wide.out.find("[23]"), std::string::npos);
+    EXPECT_EQ(std::count(wide.out.begin(), wide.out.end(), '['), 1);
+    EXPECT_EQ(other.out.find('['), std::string::npos);  // not this year: nothing marked
+    for (int m = 1; m <= 12; ++m) EXPECT_NE(narrow.out.find(" " + std::to_string(m) + " 月\n"), std::string::npos) << m;
+    std::istringstream narrowIn(narrow.out);
+    for (std::string line; std::getline(narrowIn, line);) EXPECT_LE(DisplayWidth(line), 50u);
+}
+
+TEST(LunarcalYear, JsonIsTheTwelvePages)
+{
+    const RunResult r = RunInProcess({"--json", "-y", "2017", "--variant", "frame"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json pages = JsonReader(r.out).ReadDocument();
+    ASSERT_EQ(pages.Arr().size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(pages.Arr()[i]["month_text"].Str(), std::to_string(i + 1));
+        EXPECT_EQ(pages.Arr()[i]["year_text"].Str(), "2017");
+        EXPECT_EQ(pages.Arr()[i]["variant"].Str(), "frame");
+        EXPECT_EQ(pages.Arr()[i]["cells"].Arr().size(), 37u);
+    }
+}
+
+// ---- lunar dates ----------------------------------------------------------------
+
+TEST(LunarcalLunar, LunarDateToGregorian)
+{
+    struct Row {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Row rows[]{
+        {{"--lunar", "2017-L6-1"}, "2017-07-23 星期日 農曆丁酉年閏六月初一\n"},
+        {{"--lunar", "2017-閏6-1"}, "2017-07-23 星期日 農曆丁酉年閏六月初一\n"},
+        {{"--lunar=2017-l06-01"}, "2017-07-23 星期日 農曆丁酉年閏六月初一\n"},
+        {{"--lunar", "2017-6-1"}, "2017-06-24 星期六 農曆丁酉年六月初一\n"},
+        {{"--lunar", "2017-8-15"}, "2017-10-04 星期三 農曆丁酉年八月十五 中秋節\n"},
+        {{"--lunar", "1900-11-11"}, "1901-01-01 星期二 農曆庚子年十一月十一 元旦\n"},
+        {{"--lunar", "2050-11-18"}, "2050-12-31 星期六 農曆庚午年十一月十八\n"},
+    };
+    for (const Row& r : rows) {
+        const RunResult got = RunInProcess(r.args);
+        EXPECT_EQ(got.status, 0) << r.args[0] << got.err;
+        EXPECT_EQ(got.out, r.out) << r.args.back();
+    }
+    const Json j = JsonOf({"--lunar", "2017-L6-1"});
+    EXPECT_EQ(j.Keys(), (std::vector<std::string>{"date", "weekday", "lunar_year", "lunar_month", "leap", "lunar_day",
+                                                   "day_line", "description"}));
+    EXPECT_EQ(j["date"].Str(), "2017-07-23");
+    EXPECT_EQ(j["weekday"].Int(), 7);
+    EXPECT_EQ(j["lunar_year"].Int(), 2017);
+    EXPECT_EQ(j["lunar_month"].Int(), 6);
+    EXPECT_TRUE(j["leap"].Bool());
+    EXPECT_EQ(j["lunar_day"].Int(), 1);
+    EXPECT_EQ(j["day_line"].Str(), "2017-07-23 星期日 農曆丁酉年閏六月初一");
+}
+
+TEST(LunarcalLunar, DatesThatDoNotExistExitTwoWithAReason)
+{
+    struct Row {
+        std::string arg, err;
+    };
+    const Row rows[]{
+        {"2017-6-30", "month 6 of lunar year 2017 has 29 days"},
+        {"2017-L5-1", "lunar year 2017 has no leap month 5 (its leap month repeats month 6)"},
+        {"2016-L5-1", "lunar year 2016 has no leap month 5 (it has no leap month)"},
+        {"2017-0-1", "--lunar: '2017-0-1' is not a lunar date: the month must be 1 to 12"},
+        {"2017-13-1", "--lunar: '2017-13-1' is not a lunar date: the month must be 1 to 12"},
+        {"2017-1-31", "--lunar: '2017-1-31' is not a lunar date: the day must be 1 to 30"},
+        {"1899-1-1", "lunar 1899-1-1 lies outside the table: lunar years 1900 to 2050 (1900-11-11 to 2050-11-18)"},
+        {"2051-1-1", "lunar 2051-1-1 lies outside the table: lunar years 1900 to 2050 (1900-11-11 to 2050-11-18)"},
+        {"1900-11-10", "lunar 1900-11-10 lies before 1 January 1901 (lunar 1900-11-11), where the table begins"},
+        {"2050-11-19", "lunar 2050-11-19 lies after 31 December 2050 (lunar 2050-11-18), where the table ends"},
+        {"2017-X6-1", "--lunar: '2017-X6-1' is not a lunar date (Y-M-D, with 閏 or L before the month of a leap month)"},
+        {"6-1", "--lunar: '6-1' is not a lunar date (Y-M-D, with 閏 or L before the month of a leap month)"},
+    };
+    for (const Row& r : rows) {
+        const RunResult got = RunInProcess({"--lunar", r.arg});
+        EXPECT_EQ(got.status, 2) << r.arg;
+        EXPECT_EQ(got.out, "") << r.arg;
+        EXPECT_EQ(got.err, "lunarcal: " + r.err + "\n") << r.arg;
+    }
+}
+
+TEST(LunarcalLunar, NextAnniversariesFollowTheRule)
+{
+    struct Row {
+        std::vector<std::string> args;
+        std::vector<std::string> dates;
+    };
+    const Row rows[]{
+        {{"--next", "3", "--lunar", "8-15", "--from", "2017-10-04"}, {"2017-10-04", "2018-09-24", "2019-09-13"}},
+        {{"--next", "2", "--lunar", "8-15", "--from", "2017-10-05"}, {"2018-09-24", "2019-09-13"}},
+        // A leap-month 30th: the leap month where there is one, else the ordinary
+        // month, and its 29th where it has 29 days.
+        {{"--next", "3", "--lunar", "L6-30", "--from", "2017-01-01"}, {"2017-08-21", "2018-08-10", "2019-07-31"}},
+        {{"--next", "2", "--lunar", "閏6-1", "--from", "2017-01-01"}, {"2017-07-23", "2018-07-13"}},
+        // The 12th month reaches into the next Gregorian year.
+        {{"--next", "2", "--lunar", "12-30", "--from", "2016-06-01"}, {"2017-01-27", "2018-02-15"}},
+        {{"--next", "5", "--lunar", "1-1", "--from", "2049-01-01"}, {"2049-02-02", "2050-01-23"}},
+    };
+    for (const Row& r : rows) {
+        const RunResult got = RunInProcess(r.args);
+        EXPECT_EQ(got.status, 0) << got.err;
+        std::vector<std::string> dates;
+        std::istringstream in(got.out);
+        for (std::string line; std::getline(in, line);) dates.push_back(line.substr(0, 10));
+        EXPECT_EQ(dates, r.dates) << r.args[3];
+    }
+    EXPECT_EQ(RunInProcess({"--next", "5", "--lunar", "1-1", "--from", "2049-01-01"}).err,
+              "lunarcal: only 2 of 5 days lie within the table, which ends on 31 December 2050\n");
+    SetCurrentDateOverride(D(2017, 10, 5));
+    const Json next = JsonOf({"--next", "1", "--lunar", "8-15"});
+    SetCurrentDateOverride(std::nullopt);
+    ASSERT_EQ(next.Arr().size(), 1u);
+    EXPECT_EQ(next.Arr()[0]["date"].Str(), "2018-09-24");
+}
+
+TEST(LunarcalArguments, BadCombinationsExitTwoWithOneLine)
+{
+    struct Row {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Row rows[]{
+        {{"-y", "--lunar", "2017-1-1"}, "--year and --lunar Y-M-D cannot be combined"},
+        {{"--ics", "2017", "-y"}, "--year and --ics cannot be combined"},
+        {{"--next", "3"}, "--next needs --lunar M-D"},
+        {{"--next", "3", "--lunar", "2017-8-15"}, "--lunar: '2017-8-15' is not a lunar date (M-D, with 閏 or L before the month of a leap month)"},
+        {{"--from", "2017-01-01", "--lunar", "2017-1-1"}, "--from goes with --next"},
+        {{"--anniversary", "a=1-1"}, "--anniversary goes with --ics"},
+        {{"--ics", "2017", "--json"}, "--ics writes iCalendar; --json cannot be combined with it"},
+        {{"--lunar", "2017-1-1", "2017-01-01"}, "a DATE cannot be combined with --lunar Y-M-D"},
+        {{"-y", "2017", "2017-01"}, "a DATE cannot be combined with --year"},
+        {{"--ics", "1900..2017"}, "--ics years must run forwards within 1901..2050, not '1900..2017'"},
+        {{"--ics", "2018..2017"}, "--ics years must run forwards within 1901..2050, not '2018..2017'"},
+        {{"--ics", "2017-2018"}, "--ics takes years FROM or FROM..TO, not '2017-2018'"},
+        {{"--ics", "2017", "--anniversary", "=1-1"}, "--anniversary takes NAME=M-D, not '=1-1'"},
+        {{"--ics", "2017", "--anniversary", "a=13-1"}, "--anniversary: '13-1' is not a lunar date: the month must be 1 to 12"},
+        {{"--ics", "2017", "--anniversary", "a=1-1", "--anniversary", "a=1-1"}, "--anniversary 'a=1-1' is given twice"},
+        {{"--ics", "2017", "--anniversary", "a\xff=1-1"}, "--anniversary: the name 'a\\xff' is not UTF-8"},
+        {{"--ics", "2017", "--anniversary", "a\rb=1-1"}, "--anniversary: the name 'a\\x0db' holds a control character"},
+        {{"--next", "0", "--lunar", "1-1"}, "--next must be a number from 1 to 1000, not '0'"},
+        {{"--year=0"}, "--year must be a year from 1 to 9999, not '0'"},
+    };
+    for (const Row& r : rows) {
+        const RunResult got = RunInProcess(r.args);
+        EXPECT_EQ(got.status, 2) << r.err;
+        EXPECT_EQ(got.out, "");
+        EXPECT_EQ(got.err, "lunarcal: " + r.err + "\n");
+    }
+}
+
+// ---- JSON texts and the calendar export -------------------------------------------
+
+TEST(LunarcalJson, EveryKindOfCharacterIsEscaped)
+{
+    struct Row {
+        std::u16string text;
+        std::string json;
+    };
+    const Row rows[]{
+        {u"say \"hi\"", R"("say \"hi\"")"},
+        {u"a\\b", R"("a\\b")"},
+        {u"\n\t\r\b\f", R"("\n\t\r\b\f")"},
+        {std::u16string{u'\0', u'\x01', u'\x1f'}, R"("\u0000\u0001\u001f")"},
+        {u"\x7f/", "\"\x7f/\""},  // no escape needed
+        {u"農曆", "\"農曆\""},
+        {u"\U0001F319\U00020000", "\"\U0001F319\U00020000\""},  // beyond the BMP: a surrogate pair in, UTF-8 out
+        {std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}, "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\""},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(JsonString(r.text), r.json) << r.json;
+        EXPECT_EQ(JsonReader(JsonString(r.text)).ReadDocument().Str().size() > 0 || r.text.empty(), true);
+    }
+}
+
+TEST(LunarcalText, ExplicitColourAutoIntoAPipeHasNoEscapes)
+{
+    const std::string out = testing::TempDir() + "lunarcal-pipe.out";
+    for (const std::string args : {"--color auto 2017-07-23", "--color=auto -y 2017"}) {
+        // TERM names a colour terminal; still a pipe gets no colour.
+        const std::string command =
+            std::string("TERM=xterm-256color ") + LUNARCAL_PATH + " " + args + " | cat > " + out;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(out);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_GT(text.size(), 100u);
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << args;
+    }
+}
+
+TEST(LunarcalIcs, FoldsAt75OctetsWithoutSplittingACharacter)
+{
+    const std::string line = "SUMMARY:" + std::string(10, 'a') + [] {
+        std::string s;
+        for (int i = 0; i < 60; ++i) s += "名";
+        return s;
+    }();
+    const std::string folded = FoldContentLine(line);
+    std::string unfolded;
+    std::size_t start = 0;
+    while (start < folded.size()) {
+        const std::size_t end = folded.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        const std::string physical = folded.substr(start, end - start);
+        EXPECT_LE(physical.size(), 75u);
+        EXPECT_EQ(FromUtf8(physical).find(u'\xFFFD'), std::u16string::npos) << "split character";
+        unfolded += start == 0 ? physical : physical.substr(1);
+        if (start > 0) {
+            EXPECT_EQ(physical[0], ' ');
+        }
+        start = end + 2;
+    }
+    EXPECT_EQ(unfolded, line);
+    EXPECT_EQ(FoldContentLine("END:VEVENT"), "END:VEVENT\r\n");
+}
+
+TEST(LunarcalIcs, EventsOfAYear)
+{
+    const std::vector<CalendarEvent> events =
+        CalendarEvents(2017, 2017, PageVariant::Dialog, {{"媽媽", LunarDate{0, 6, true, 30}}});
+    int terms = 0;
+    std::vector<std::string> anniversaries;
+    for (const CalendarEvent& e : events) {
+        terms += e.Kind == "term";
+        if (e.Kind == "anniversary") anniversaries.push_back(ToUtf8(DayLineOf(e.Date)));
+    }
+    EXPECT_EQ(terms, 24);
+    EXPECT_EQ(anniversaries, (std::vector<std::string>{"2017-08-21 星期一 農曆丁酉年閏六月三十"}));
+    // The same event, the same UID, whichever years are exported.
+    const auto again = CalendarEvents(2016, 2018, PageVariant::Dialog, {{"媽媽", LunarDate{0, 6, true, 30}}});
+    for (const CalendarEvent& e : events) {
+        const auto same = std::find_if(again.begin(), again.end(), [&](const CalendarEvent& o) { return o.Uid == e.Uid; });
+        ASSERT_NE(same, again.end()) << e.Summary;
+        EXPECT_EQ(same->Summary, e.Summary);
+        EXPECT_EQ(same->Date, e.Date);
+    }
+}
+
+
+// Every option that --help names is in the man page and the bash completion.
+TEST(LunarcalArguments, ManPageAndCompletionCoverEveryOption)
+{
+    const auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string man = slurp(LUNARCAL_SOURCE_DIR "/lunarcal.1");
+    const std::string completion = slurp(LUNARCAL_SOURCE_DIR "/lunarcal.bash-completion");
+    ASSERT_FALSE(man.empty());
+    ASSERT_FALSE(completion.empty());
+    std::set<std::string> options;
+    std::istringstream help(RunInProcess({"--help"}).out);
+    for (std::string word; help >> word;) {
+        word = word.substr(0, word.find_first_of("=[|,:;)."));
+        if (word.size() >= 2 && word[0] == '-' && word != "-") options.insert(word);
+    }
+    EXPECT_GE(options.size(), 14u);
+    for (const std::string& option : options) {
+        std::string roff;  // the man page writes each '-' as "\-"
+        for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(man.find(roff), std::string::npos) << option;
+        EXPECT_NE(completion.find(option), std::string::npos) << option;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+#include "IcsExport.h"
+
+#include <libical/ical.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "DayText.h"
+
+namespace {
+
+// FNV-1a: a stable fingerprint of a text for the event's UID.
+std::uint64_t Fingerprint(std::string_view text)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string DateDigits(TDateTime date)
+{
+    const DateParts p = SplitDate(date);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04u%02u%02u", unsigned{p.Year}, unsigned{p.Month}, unsigned{p.Day});
+    return buf;
+}
+
+std::string Uid(TDateTime date, const std::string& kind, std::string_view key)
+{
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fingerprint(key)));
+    return DateDigits(date) + "-" + kind + "-" + hash + "@lunarcal";
+}
+
+void Add(std::vector<CalendarEvent>& events, TDateTime date, const char* kind, const std::u16string& text)
+{
+    if (text.empty()) return;
+    std::string summary = ToUtf8(text);
+    std::string uid = Uid(date, kind, summary);
+    events.push_back({date, kind, std::move(summary), std::move(uid)});
+}
+
+icaltimetype DateValue(TDateTime date)
+{
+    const DateParts p = SplitDate(date);
+    icaltimetype t = icaltime_null_date();
+    t.year = p.Year;
+    t.month = p.Month;
+    t.day = p.Day;
+    t.is_date = 1;
+    return t;
+}
+
+}  // namespace
+
+std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant variant,
+                                          const std::vector<NamedAnniversary>& anniversaries)
+{
+    std::vector<CalendarEvent> events;
+    const TDateTime first = MakeDate(static_cast<std::uint16_t>(fromYear), 1, 1);
+    const TDateTime last = MakeDate(static_cast<std::uint16_t>(toYear), 12, 31);
+    for (TDateTime date = first; date <= last; date += 1) {
+        const std::int32_t day = DateDay(date);
+        Add(events, date, "term", SolarTermName(date));
+        Add(events, date, "festival", LunarFestival(date));
+        if (variant == PageVariant::Dialog) {
+            Add(events, date, "holiday", HolidayName(day, date));
+        } else {
+            Add(events, date, "holiday", NationalHoliday(true, day, date));
+            Add(events, date, "observance", Observance(true, day, date));
+        }
+    }
+    // Once in every lunar year, where that day lies within the years.
+    for (const NamedAnniversary& a : anniversaries) {
+        const std::string key = a.Name + "=" + (a.Day.Leap ? "L" : "") + std::to_string(a.Day.Month) + "-" +
+                                std::to_string(a.Day.Day);
+        for (int lunarYear = fromYear - 1; lunarYear <= toYear; ++lunarYear) {
+            const auto date = LunarAnniversary(lunarYear, a.Day.Month, a.Day.Leap, a.Day.Day);
+            if (!date || *date < first || *date > last) continue;
+            events.push_back({*date, "anniversary", a.Name, Uid(*date, "anniversary", key)});
+        }
+    }
+    return events;
+}
+
+std::string FoldContentLine(std::string_view line)
+{
+    std::string out;
+    std::size_t start = 0, limit = 75;
+    while (line.size() - start > limit) {
+        std::size_t cut = start + limit;
+        while (cut > start && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+        out.append(line.substr(start, cut - start));
+        out += "\r\n ";
+        start = cut;
+        limit = 74;  // the leading space counts
+    }
+    out.append(line.substr(start));
+    out += "\r\n";
+    return out;
+}
+
+std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
+                            const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds)
+{
+    // libical builds the components and escapes the texts; its folding lets a
+    // continuation line reach 76 octets, so the lines are folded again here.
+    std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT),
+                                                                       &icalcomponent_free);
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//lunarcal//農曆月曆 1.0//ZH-TW"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    const std::string name = "農曆 " + std::to_string(fromYear) + (fromYear == toYear ? "" : "–" + std::to_string(toYear));
+    icalproperty* calendarName = icalproperty_new_x(name.c_str());
+    icalproperty_set_x_name(calendarName, "X-WR-CALNAME");
+    icalcomponent_add_property(calendar.get(), calendarName);
+
+    const icaltimetype stamp =
+        icaltime_from_timet_with_zone(static_cast<time_t>(stampUnixSeconds), 0, icaltimezone_get_utc_timezone());
+    for (const CalendarEvent& e : CalendarEvents(fromYear, toYear, variant, anniversaries)) {
+        icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+        icalcomponent_add_property(event, icalproperty_new_uid(e.Uid.c_str()));
+        icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+        icalcomponent_add_property(event, icalproperty_new_dtstart(DateValue(e.Date)));
+        icalcomponent_add_property(event, icalproperty_new_dtend(DateValue(e.Date + 1)));
+        icalcomponent_add_property(event, icalproperty_new_summary(e.Summary.c_str()));
+        if (e.Kind == "anniversary")
+            icalcomponent_add_property(event, icalproperty_new_description(ToUtf8(DayLineOf(e.Date)).c_str()));
+        icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        icalcomponent_add_component(calendar.get(), event);
+    }
+    std::unique_ptr<char, void (*)(void*)> text(icalcomponent_as_ical_string_r(calendar.get()), &std::free);
+
+    // Unfold (CRLF and one blank) and fold each line again.
+    const std::string_view all(text.get());
+    std::string out, line;
+    out.reserve(all.size() + all.size() / 16);
+    std::size_t i = 0;
+    while (i < all.size()) {
+        std::size_t end = all.find("\r\n", i);
+        if (end == std::string_view::npos) end = all.size();
+        line.append(all.substr(i, end - i));
+        i = end + 2;
+        if (i < all.size() && all[i] == ' ') {
+            ++i;
+            continue;
+        }
+        out += FoldContentLine(line);
+        line.clear();
+    }
+    return out;
+}

@@ -1,0 +1,30 @@
+// The calendar as an iCalendar file (RFC 5545): all-day events for the solar
+// terms, the lunar festivals, the holidays and observances of a page variant
+// and named lunar anniversaries, for Gregorian years within 1901..2050.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Lunarcal.h"
+
+struct CalendarEvent {
+    TDateTime Date;
+    std::string Kind;  // "term", "festival", "holiday", "anniversary"
+    std::string Summary;
+    std::string Uid;
+};
+
+// The events of the years, day by day, in the order the export writes them.
+std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant variant,
+                                          const std::vector<NamedAnniversary>& anniversaries);
+
+// The whole calendar, CRLF line ends, lines folded at 75 octets.
+// `stampUnixSeconds` is the DTSTAMP of every event.
+std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
+                            const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds);
+
+// Folds one unfolded content line: at most 75 octets a line, the CRLF not
+// counted, continuation lines beginning with a space, no UTF-8 character split.
+std::string FoldContentLine(std::string_view line);

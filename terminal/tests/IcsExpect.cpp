@@ -1,0 +1,50 @@
+// The events the calendar export should hold, straight from the engine, one a
+// line: YYYYMMDD, a tab, the summary (newline and backslash escaped). For tests/ics_parse_test.py.
+//   ics_expect dialog|frame FROM TO [NAME=M-D]...
+#include <cstdio>
+#include <string>
+
+#include "Lunarcal.h"
+
+namespace {
+
+void Print(TDateTime date, const std::u16string& text)
+{
+    if (text.empty()) return;
+    std::string summary;  // a line each: a newline written as \n, a backslash as \\ .
+    for (char c : ToUtf8(text)) summary += c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
+    const DateParts p = SplitDate(date);
+    std::printf("%04u%02u%02u\t%s\n", unsigned{p.Year}, unsigned{p.Month}, unsigned{p.Day}, summary.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) return 2;
+    const bool dialog = std::string(argv[1]) == "dialog";
+    const int from = std::stoi(argv[2]), to = std::stoi(argv[3]);
+    for (TDateTime d = MakeDate(static_cast<std::uint16_t>(from), 1, 1);
+         d <= MakeDate(static_cast<std::uint16_t>(to), 12, 31); d += 1) {
+        Print(d, SolarTermName(d));
+        Print(d, LunarFestival(d));
+        if (dialog) {
+            Print(d, HolidayName(DateDay(d), d));
+        } else {
+            Print(d, NationalHoliday(true, DateDay(d), d));
+            Print(d, Observance(true, DateDay(d), d));
+        }
+    }
+    for (int i = 4; i < argc; ++i) {
+        const std::string spec = argv[i];
+        const std::size_t eq = spec.rfind('=');
+        std::string error;
+        const auto day = ParseLunarArgument(spec.substr(eq + 1), false, error);
+        if (!day) return 2;
+        for (int year = from - 1; year <= to; ++year) {
+            const auto date = LunarAnniversary(year, day->Month, day->Leap, day->Day);
+            if (date && DateYear(*date) >= from && DateYear(*date) <= to) Print(*date, FromUtf8(spec.substr(0, eq)));
+        }
+    }
+    return 0;
+}

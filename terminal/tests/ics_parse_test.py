@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""The whole 1901-2050 calendar export of both variants, read back by
+python3-icalendar and compared event by event with the engine's own list
+(ics_expect), with RFC 5545's line rules checked on the raw bytes.
+
+    ics_parse_test.py LUNARCAL ICS_EXPECT
+"""
+import collections
+import datetime
+import subprocess
+import sys
+
+import icalendar
+
+lunarcal, ics_expect = sys.argv[1], sys.argv[2]
+# Names that need every kind of text escaping, and a leap-month 30th.
+ANNIVERSARIES = ['媽媽生日, "Mum"; \\ 農曆\n八月十五=8-15', '祭日=L6-30', 'Long ' + '名' * 60 + '=12-30']
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def export(variant, years):
+    args = [lunarcal, '--ics', years, '--variant', variant]
+    for a in ANNIVERSARIES:
+        args += ['--anniversary', a]
+    return subprocess.run(args, check=True, stdout=subprocess.PIPE).stdout
+
+
+def events_of(raw, label):
+    lines = raw.split(b'\r\n')
+    check(lines[-1] == b'', label + ': the file ends with CRLF')
+    for n, line in enumerate(lines[:-1], 1):
+        check(b'\n' not in line and b'\r' not in line, '%s line %d: a bare LF or CR' % (label, n))
+        check(len(line) <= 75, '%s line %d: %d octets' % (label, n, len(line)))
+        try:
+            line.decode('utf-8')
+        except UnicodeDecodeError:
+            failures.append('%s line %d: a UTF-8 character split by folding' % (label, n))
+    calendar = icalendar.Calendar.from_ical(raw)
+    for key in ('VERSION', 'PRODID', 'X-WR-CALNAME'):
+        check(key in calendar, label + ': no ' + key)
+    events = []
+    for event in calendar.walk('VEVENT'):
+        start = event.decoded('DTSTART')
+        check(type(start) is datetime.date, '%s: DTSTART %r is not a date' % (label, start))
+        check(event['DTSTART'].params.get('VALUE') == 'DATE', label + ': DTSTART without VALUE=DATE')
+        check(event.decoded('DTEND') == start + datetime.timedelta(days=1), label + ': DTEND not the day after')
+        check('DTSTAMP' in event, label + ': no DTSTAMP')
+        events.append((start.strftime('%Y%m%d'), str(event['SUMMARY']), str(event['UID'])))
+    return events
+
+
+for variant in ('dialog', 'frame'):
+    events = events_of(export(variant, '1901..2050'), variant)
+    expected = subprocess.run([ics_expect, variant, '1901', '2050'] + ANNIVERSARIES, check=True,
+                              stdout=subprocess.PIPE).stdout.decode('utf-8')
+    unescape = lambda text: text.replace('\\\\', '\0').replace('\\n', '\n').replace('\0', '\\')
+    want = collections.Counter((line[:8], unescape(line[9:])) for line in expected.split('\n') if line)
+    got = collections.Counter((day, summary) for day, summary, _ in events)
+    check(got == want, '%s: %d events, %d expected; missing %s; extra %s' % (
+        variant, sum(got.values()), sum(want.values()), list((want - got).keys())[:5], list((got - want).keys())[:5]))
+    uids = [uid for _, _, uid in events]
+    check(len(set(uids)) == len(uids), variant + ': UIDs repeat')
+
+    # Samples known independently of the engine.
+    for day, summary in [('20171004', '中秋節'), ('20130612', '端午節'), ('20170621', '夏至'), ('20240210', '春節'),
+                         ('19010219', '春節'), ('20501231', None), ('20170823', None)]:
+        if summary:
+            check(got[(day, summary)] == 1, '%s: no %s on %s' % (variant, summary, day))
+    check(got[('20171004', ANNIVERSARIES[0].rsplit('=', 1)[0])] == 1, variant + ': the escaped name did not come back')
+    check(got[('20170821', '祭日')] == 1, variant + ': the leap 6th month 30th of 2017')     # leap month of 30 days
+    check(got[('20180810', '祭日')] == 1, variant + ': 2018 has no leap 6th month, whose 6th has 29 days')
+    terms = sum(1 for day, summary, _ in events if summary in ('冬至', '夏至', '立春', '立秋'))
+    check(terms == 4 * 150, '%s: %d of four terms in 150 years' % (variant, terms))
+
+    # The same event keeps its UID from export to export.
+    part = events_of(export(variant, '2017..2018'), variant + ' 2017..2018')
+    whole = {(day, summary): uid for day, summary, uid in events}
+    check(len(part) > 0 and all(whole.get((day, summary)) == uid for day, summary, uid in part),
+          variant + ': UIDs differ between exports')
+
+for f in failures[:30]:
+    print('FAIL:', f)
+sys.exit(1 if failures else 0)
