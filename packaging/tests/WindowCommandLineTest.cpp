@@ -369,6 +369,24 @@ private slots:
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
     }
 
+    // With a DATE the program opens its window and runs until it is closed.
+    void programWithDateStaysOpen_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dialog") << DIALOG_PATH;
+        QTest::newRow("touch") << TOUCH_PATH;
+    }
+    void programWithDateStaysOpen()
+    {
+        QFETCH(QString, path);
+        QProcess process;
+        process.start(path, {u"2017-07-23"_qs});
+        QVERIFY(process.waitForStarted(60000));
+        QVERIFY2(!process.waitForFinished(1000), process.readAllStandardError().constData());
+        process.kill();
+        process.waitForFinished(60000);
+    }
+
     // A full disk under --help: status 1 and the reason, not a silent 0.
     void programHelpToAFullDisk()
     {
