@@ -61,3 +61,23 @@ screenshots: build
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD)-fuzz
+
+# ---- install, uninstall, the Debian package ----------------------------------
+# make install [PREFIX=/usr/local] [DESTDIR=]   the programs, launchers, desktop files
+# make uninstall [DESTDIR=]                      removes what the last install put in place
+# make package                                   build/lunar-calendar_<version>_<arch>.deb
+# make check-package                             builds it, lintian, dpkg -i, runs it, dpkg -r
+PREFIX ?= /usr/local
+.PHONY: install uninstall package check-package
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+package: build
+	@packaging/build-package $(BUILD)
+
+check-package: build
+	@packaging/tests/check-package $(BUILD)

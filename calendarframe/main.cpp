@@ -1,3 +1,10 @@
-#include "Unit1.h"
+#include <iostream>
 
-int main(int argc, char** argv) { return RunTouchCalendar(argc, argv); }
+#include "Unit1.h"
+#include "WindowCommandLine.h"
+
+int main(int argc, char** argv)
+{
+    return RunWindowProgram(TouchCalendarProgram, argc, argv, std::cout, std::cerr,
+                            [](int& qtArgc, char** qtArgv) { return RunTouchCalendar(qtArgc, qtArgv); });
+}

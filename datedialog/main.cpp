@@ -1,3 +1,10 @@
-#include "DateWin.h"
+#include <iostream>
 
-int main(int argc, char** argv) { return RunDateDialog(argc, argv); }
+#include "DateWin.h"
+#include "WindowCommandLine.h"
+
+int main(int argc, char** argv)
+{
+    return RunWindowProgram(DateDialogProgram, argc, argv, std::cout, std::cerr,
+                            [](int& qtArgc, char** qtArgv) { return RunDateDialog(qtArgc, qtArgv); });
+}

@@ -1,0 +1,50 @@
+// The command line of the two calendar windows:
+//   lunar-calendar [DATE]        lunar-calendar --help | --version
+// DATE (YYYY-MM-DD, or YYYY-MM for the 1st) opens the window on that day;
+// --help and --version print and end the program before any display is
+// needed; anything else ends it with one line on standard error and status 2.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DatePlatform.h"
+
+// What tells one window program from the other on its command line.
+struct WindowProgram {
+    std::string_view Name;         // the launcher's name, in messages, --help and --version
+    std::string_view Description;  // the first line of --help
+};
+
+extern const WindowProgram DateDialogProgram;     // lunar-calendar: the date dialog (build/test)
+extern const WindowProgram TouchCalendarProgram;  // lunar-calendar-touch: the touch calendar (build/touchcal)
+
+struct WindowCommand {
+    enum class Kind { Open, Help, Version, Error };
+    Kind What = Kind::Open;
+    std::optional<TDateTime> Date;  // Open: the day asked for; nothing for today
+    std::string Text;               // Help, Version: what to print; Error: the reason, without the name
+};
+
+// The arguments after the program's name. `--` ends the options; a second
+// DATE, an unknown option or a date that does not exist is an Error, which
+// wins over --help and --version anywhere on the line.
+WindowCommand ParseWindowCommandLine(const WindowProgram& program, const std::vector<std::string>& args);
+
+// YYYY-MM-DD or YYYY-MM (the 1st) with a year of 1 to 9999 (1 to 4 digits),
+// month and day of 1 or 2 digits; nothing, with the reason in `error`, for
+// anything else or a day that does not exist.
+std::optional<TDateTime> ParseWindowDate(std::string_view text, std::string& error);
+
+// The whole start of a window program: parses argv, prints --help or
+// --version to `out`, an error or the note about an out-of-range clock to
+// `err` (as "<name>: ..."), sets the requested start date and calls
+// `openWindow` with the program's name as the only argument Qt sees.
+// Returns the program's exit status: 0 after --help or --version, 1 when
+// they cannot be written, 2 for bad arguments, else what `openWindow` returns.
+int RunWindowProgram(const WindowProgram& program, int argc, char** argv, std::ostream& out, std::ostream& err,
+                     const std::function<int(int&, char**)>& openWindow);
