@@ -402,12 +402,22 @@ void DescribeDayCells(const MonthPage& page, PageVariant variant, const std::arr
     }
 }
 
+namespace {
+std::function<void(const QAccessibleEvent&)> announcementObserver;
+}
+
+void SetAnnouncementObserver(std::function<void(const QAccessibleEvent&)> observer)
+{
+    announcementObserver = std::move(observer);
+}
+
 void AnnounceChosenDay(TLabel& cell)
 {
-    QAccessibleEvent focus(&cell, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
-    QAccessibleEvent selection(&cell, QAccessible::Selection);
-    QAccessible::updateAccessibility(&selection);
+    for (const QAccessible::Event type : {QAccessible::Focus, QAccessible::Selection}) {
+        QAccessibleEvent event(&cell, type);
+        if (announcementObserver) announcementObserver(event);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // ---- the keyboard, the wheel and the menus ----------------------------------

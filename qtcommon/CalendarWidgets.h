@@ -150,6 +150,9 @@ void DescribeDayCells(const MonthPage& page, PageVariant variant, const std::arr
 // Tells screen readers that `cell` now holds the chosen day (focus and
 // selection events on its day label).
 void AnnounceChosenDay(TLabel& cell);
+// Sees each event AnnounceChosenDay sends, whether or not a screen reader
+// listens; tests set it.
+void SetAnnouncementObserver(std::function<void(const QAccessibleEvent&)> observer);
 
 // ---- the keyboard, the wheel and the menus ----------------------------------
 
