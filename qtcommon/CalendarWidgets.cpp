@@ -219,10 +219,19 @@ void TLabel::paintEvent(QPaintEvent*)
     const int bound = static_cast<int>(text().size()) * std::max(font().pixelSize(), 1);
     const bool cut = !autoSize_ || squeezed_ || width() >= maximumWidth();
     if (cut && width() > 0 && bound > width()) {
+        // The room the text takes: its advance, or its ink where that reaches further.
+        const auto needed = [this](const QFont& f) {
+            const QFontMetrics fm(f);
+            return std::max(fm.horizontalAdvance(text()), fm.boundingRect(text()).right() + 1);
+        };
         QFont f = font();
-        const int needed = QFontMetrics(f).horizontalAdvance(text());
-        if (needed > width()) {
-            f.setStretch(std::max(50, width() * 100 / needed));
+        const int natural = needed(f);
+        if (natural > width()) {
+            // Glyph sizes round, so the first guess may still be a little wide.
+            for (int stretch = width() * 100 / natural; stretch >= 50; --stretch) {
+                f.setStretch(stretch);
+                if (needed(f) <= width()) break;
+            }
             p.setFont(f);
         }
     }
