@@ -1,7 +1,11 @@
 #include "F_Calendar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <cmath>
+
+#include "KeyNavigation.h"
 
 namespace {
 
@@ -71,6 +75,7 @@ Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent), Page(NewMonth
 {
     setObjectName(u"fram_Calendar"_qs);
     resize(537, 515);
+    setFocusPolicy(Qt::StrongFocus);
     BuildControls();
     BuildActions();
     longTap_.setSingleShot(true);
@@ -153,6 +158,15 @@ void Tfram_Calendar::BuildControls()
                             u"1"_qs, false);
     Choose_Day1->hide();
 
+    lbl_TodayDay->setAccessibleName(u"今天"_qs);
+    lbl_TodayDay->AccessibleRole = QAccessible::Button;
+    lbl_ChooseMonth->setAccessibleDescription(u"按 M 選擇月份"_qs);
+    lbl_ChooseYear->setAccessibleDescription(u"按 Y 選擇年份"_qs);
+    MenuMonth->setAccessibleName(u"月份選單"_qs);
+    MenuYear->setAccessibleName(u"年份選單"_qs);
+    // The festival line ends short of the badge; a longer one is condensed.
+    lbl_Vaction->setMaximumWidth(rect_Today->x() - 2 - lbl_Vaction->x());
+
     for (QWidget* w : std::initializer_list<QWidget*>{lay_MonthTouch, lbl_ChooseMonth, Label11, lay_YearTouch, Label13,
                                                       lbl_ChooseYear, lay_Choose})
         Follow(w);
@@ -196,10 +210,13 @@ void Tfram_Calendar::InitFrame()
     FillLongMonthNames(QLocale::system());
     SetMonthMenuTexts(*this);
     FillYearMenu(*MenuYear, [this](QAction* item) { MenuYearClick(item); });
+    MarkShownMonthAndYear(*MenuMonth, *MenuYear, Page);
     def_DayHeight = 40;
     CreateDayCells();
+    DescribeDayCells(Page, PageVariant::Frame, DayLabels, LunarLabels);
     NDate = StartDateOrToday();
     Navigate([this] { StartAt(Page, PageVariant::Frame, Cursor, NDate); });
+    setFocus();
 }
 
 void Tfram_Calendar::CreateDayCells()
@@ -246,8 +263,11 @@ void Tfram_Calendar::Navigate(Operation operation)
     Page.Template.DayColour = FromQColor(Choose_Day1->FontColour(), PageVariant::Frame);
     Page.Template.LunarSize = Choose_CNday1->font().pixelSize();
     Page.Template.CaptionColour = FromQColor(Choose_CNday1->FontColour(), PageVariant::Frame);
+    const std::optional<TDateTime> chosen = ChosenDate(Page);
     RunReportingFailures(operation);
     ShowPage();
+    if (chosen && DayLabels[1] && ChosenDate(Page) != chosen)
+        AnnounceChosenDay(*DayLabels[static_cast<std::size_t>(Page.Box.Cell)]);
 }
 
 void Tfram_Calendar::Call_PriorMonthExecute() { Navigate([this] { PriorMonth(Page, PageVariant::Frame, Cursor); }); }
@@ -318,6 +338,46 @@ void Tfram_Calendar::ShowPage()
     ShowPageInLabels(Page, PageVariant::Frame,
                      {lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
                       lbl_Star, &DayLabels, &LunarLabels, Choose_Box});
+}
+
+// ---- keys and the wheel ------------------------------------------------------------
+
+bool Tfram_Calendar::CalendarKeyPress(const QKeyEvent& event)
+{
+    const auto move = [this](int days) {
+        Navigate([this, days] { MoveChosenDay(Page, PageVariant::Frame, Cursor, click_Day, days); });
+    };
+    switch (CalendarKeyOf(event)) {
+    case CalendarKey::None: return false;
+    case CalendarKey::PriorMonth: Call_PriorMonth->trigger(); break;
+    case CalendarKey::NextMonth: Call_NextMonth->trigger(); break;
+    case CalendarKey::PriorYear: Call_PriorYear->trigger(); break;
+    case CalendarKey::NextYear: Call_NextYear->trigger(); break;
+    case CalendarKey::Today: Call_PresentDay->trigger(); break;
+    case CalendarKey::DayBefore: move(-1); break;
+    case CalendarKey::DayAfter: move(1); break;
+    case CalendarKey::WeekBefore: move(-7); break;
+    case CalendarKey::WeekAfter: move(7); break;
+    case CalendarKey::CopyDay: CopyChosenDay(Page, PageVariant::Frame); break;
+    case CalendarKey::MonthMenu: OpenMenuBelow(*MenuMonth, *lbl_ChooseMonth); break;
+    case CalendarKey::YearMenu: OpenMenuBelow(*MenuYear, *lbl_ChooseYear); break;
+    }
+    return true;
+}
+
+void Tfram_Calendar::keyPressEvent(QKeyEvent* event)
+{
+    if (!initialised_ || !CalendarKeyPress(*event)) QWidget::keyPressEvent(event);
+}
+
+void Tfram_Calendar::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    if (!initialised_) return;
+    for (int n = wheel_.Take(*event); n != 0; n += n > 0 ? -1 : 1) {
+        if (n > 0) Call_PriorMonth->trigger();
+        else Call_NextMonth->trigger();
+    }
 }
 
 // ---- strokes and long taps ---------------------------------------------------------

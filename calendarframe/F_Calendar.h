@@ -138,8 +138,13 @@ public:
     // Copies the page's fields into the controls.
     void ShowPage();
 
+    // The keys of the calendar (CalendarKeyOf); false for any other key.
+    bool CalendarKeyPress(const QKeyEvent& event);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void BuildControls();
@@ -152,6 +157,7 @@ private:
     void LongTapFired();
 
     bool initialised_ = false;
+    WheelNotches wheel_;
 
     // The stroke being followed: where it began, when, and over which area.
     struct Press {

@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include "KeyNavigation.h"
 
 TFRM_Date* FRM_Date = nullptr;
 
@@ -63,10 +66,13 @@ QPixmap ArrowGlyph(ArrowDirection direction)
 }
 
 TBitBtn::TBitBtn(QWidget* parent, const QString& objectName, QPixmap glyph)
-    : QPushButton(parent), glyph_(std::move(glyph))
+    : QPushButton(parent), glyph_(std::move(glyph)), pressedLook_(new QTimer(this))
 {
     setObjectName(objectName);
     setFocusPolicy(Qt::StrongFocus);
+    pressedLook_->setSingleShot(true);
+    pressedLook_->setInterval(100);
+    connect(pressedLook_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void TBitBtn::paintEvent(QPaintEvent*)
@@ -77,7 +83,8 @@ void TBitBtn::paintEvent(QPaintEvent*)
     option.text.clear();
     option.icon = QIcon();
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, this);
-    const int shift = isDown() ? 1 : 0;
+    if (pressedLook_->isActive()) option.state |= QStyle::State_Sunken;
+    const int shift = isDown() || pressedLook_->isActive() ? 1 : 0;
     p.drawPixmap((width() - glyph_.width()) / 2 + shift, (height() - glyph_.height()) / 2 + shift, glyph_);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
@@ -89,8 +96,13 @@ void TBitBtn::paintEvent(QPaintEvent*)
 
 void TBitBtn::keyPressEvent(QKeyEvent* event)
 {
+    // Every press is a click at once; an animated click would swallow the
+    // presses that come while it runs.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        animateClick();
+        if (event->isAutoRepeat()) return;
+        pressedLook_->start();
+        update();
+        click();
         return;
     }
     QPushButton::keyPressEvent(event);
@@ -209,6 +221,19 @@ void TFRM_Date::BuildControls()
     btn_NextYear->setGeometry(356, 12, 30, 30);
     btn_PriorYear = new TBitBtn(panel1, u"btn_PriorYear"_qs, ArrowGlyph(ArrowDirection::Up));
     btn_PriorYear->setGeometry(199, 12, 30, 30);
+    btn_PriorMonth->setAccessibleName(u"上個月"_qs);
+    btn_NextMonth->setAccessibleName(u"下個月"_qs);
+    btn_PriorYear->setAccessibleName(u"上一年"_qs);
+    btn_NextYear->setAccessibleName(u"下一年"_qs);
+    lbl_NowDay->setAccessibleName(u"今天"_qs);
+    lbl_NowDay->AccessibleRole = QAccessible::Button;
+    lbl_ChooseMonth->setAccessibleDescription(u"按 M 選擇月份"_qs);
+    lbl_ChooseYear->setAccessibleDescription(u"按 Y 選擇年份"_qs);
+    MenuMonth->setAccessibleName(u"月份選單"_qs);
+    MenuYear->setAccessibleName(u"年份選單"_qs);
+    // The festival line ends short of the badge; a longer one is condensed.
+    lbl_Vaction->setMaximumWidth(Shape3->x() - 2 - lbl_Vaction->x());
+    for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->installEventFilter(this);
     setTabOrder(btn_NextMonth, btn_PriorMonth);
     setTabOrder(btn_PriorMonth, btn_PriorYear);
     setTabOrder(btn_PriorYear, btn_NextYear);
@@ -241,6 +266,7 @@ void TFRM_Date::FormCreate()
     FillLongMonthNames(QLocale::system());
     SetMonthMenuTexts(*this);
     FillYearMenu(*MenuYear, [this](QAction* item) { MenuYearClick(item); });
+    MarkShownMonthAndYear(*MenuMonth, *MenuYear, Page);
     CreateDayCells();
     NDate = StartDateOrToday();
 }
@@ -275,6 +301,7 @@ void TFRM_Date::CreateDayCells()
         DayLabels[static_cast<std::size_t>(i)] = day;
         LunarLabels[static_cast<std::size_t>(i)] = lunar;
     }
+    DescribeDayCells(Page, PageVariant::Dialog, DayLabels, LunarLabels);
     // The buttons stay above everything, the cells above the rest.
     for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->raise();
 }
@@ -286,8 +313,10 @@ void TFRM_Date::Navigate(Operation operation)
     Page.Template.CaptionColour = FromQColor(Cnday->FontColour(), PageVariant::Dialog);
     Page.Template.DayColour = FromQColor(day1->FontColour(), PageVariant::Dialog);
     Page.Template.Background = FromQColor(palette().color(QPalette::Window), PageVariant::Dialog);
+    const std::optional<TDateTime> chosen = ChosenDate(Page);
     RunReportingFailures(operation);
     ShowPage();
+    if (chosen && ChosenDate(Page) != chosen) AnnounceChosenDay(*DayLabels[static_cast<std::size_t>(Page.Box.Cell)]);
 }
 
 void TFRM_Date::FormShow()
@@ -345,6 +374,51 @@ void TFRM_Date::ShowPage()
     ShowPageInLabels(Page, PageVariant::Dialog,
                      {lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
                       Label22, &DayLabels, &LunarLabels, shap_ChooseBox});
+}
+
+bool TFRM_Date::CalendarKeyPress(const QKeyEvent& event)
+{
+    const auto move = [this](int days) {
+        Navigate([this, days] { MoveChosenDay(Page, PageVariant::Dialog, Cursor, clickDay_, days); });
+    };
+    switch (CalendarKeyOf(event)) {
+    case CalendarKey::None: return false;
+    case CalendarKey::PriorMonth: btn_PriorMonthClick(); break;
+    case CalendarKey::NextMonth: btn_NextMonthClick(); break;
+    case CalendarKey::PriorYear: btn_PriorYearClick(); break;
+    case CalendarKey::NextYear: btn_NextYearClick(); break;
+    case CalendarKey::Today: lbl_NowDayClick(); break;
+    case CalendarKey::DayBefore: move(-1); break;
+    case CalendarKey::DayAfter: move(1); break;
+    case CalendarKey::WeekBefore: move(-7); break;
+    case CalendarKey::WeekAfter: move(7); break;
+    case CalendarKey::CopyDay: CopyChosenDay(Page, PageVariant::Dialog); break;
+    case CalendarKey::MonthMenu: OpenMenuBelow(*MenuMonth, *lbl_ChooseMonth); break;
+    case CalendarKey::YearMenu: OpenMenuBelow(*MenuYear, *lbl_ChooseYear); break;
+    }
+    return true;
+}
+
+// The arrow buttons pass the calendar's keys to the dialog before they could
+// move the focus with the arrow keys.
+bool TFRM_Date::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && CalendarKeyPress(*static_cast<QKeyEvent*>(event))) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFRM_Date::keyPressEvent(QKeyEvent* event)
+{
+    if (!CalendarKeyPress(*event)) QWidget::keyPressEvent(event);
+}
+
+void TFRM_Date::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    for (int n = wheel_.Take(*event); n != 0; n += n > 0 ? -1 : 1) {
+        if (n > 0) btn_PriorMonthClick();
+        else btn_NextMonthClick();
+    }
 }
 
 void TFRM_Date::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "CalendarWidgets.h"
@@ -15,7 +16,7 @@
 class QLineEdit;
 
 // A 30 x 30 button drawing its 35 x 35 picture centred, without text. Space
-// and Enter press it when it has the focus.
+// and Enter press it when it has the focus, each press a click.
 class TBitBtn : public QPushButton {
 public:
     TBitBtn(QWidget* parent, const QString& objectName, QPixmap glyph);
@@ -26,6 +27,7 @@ protected:
 
 private:
     QPixmap glyph_;
+    QTimer* pressedLook_;  // keeps the pressed look a moment after Enter
 };
 
 // An etched horizontal line along the bottom edge.
@@ -119,9 +121,16 @@ public:
     // Copies the page's fields into the controls.
     void ShowPage();
 
+    // The keys of the calendar (CalendarKeyOf), whichever arrow button has
+    // the focus; false for any other key.
+    bool CalendarKeyPress(const QKeyEvent& event);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void BuildControls();
@@ -132,6 +141,7 @@ private:
 
     std::int32_t clickDay_ = 0;  // unused by the dialog's cell operations
     bool shown_ = false;
+    WheelNotches wheel_;
 };
 
 extern TFRM_Date* FRM_Date;

@@ -1,10 +1,19 @@
 #include "CalendarWidgets.h"
 
+#include <QAccessibleWidget>
+#include <QClipboard>
 #include <QFont>
 #include <algorithm>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include "DayText.h"
+#include "KeyNavigation.h"
 
 QString ToQString(std::u16string_view text)
 {
@@ -120,8 +129,14 @@ void FillYearMenu(QMenu& menu, const std::function<void(QAction*)>& onYear)
 
 // ---- TLabel ------------------------------------------------------------------
 
+namespace {
+QAccessibleInterface* TLabelAccessibleFactory(const QString& key, QObject* object);
+}
+
 TLabel::TLabel(QWidget* parent, const QString& objectName) : QLabel(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(TLabelAccessibleFactory), true);
+    (void)accessible;
     setObjectName(objectName);
     setContextMenuPolicy(Qt::NoContextMenu);
     setTextFormat(Qt::PlainText);
@@ -163,9 +178,17 @@ void TLabel::SetPopupMenu(QMenu* menu)
 void TLabel::Fit()
 {
     const QFontMetrics fm(font());
-    const QSize size = fm.size(Qt::TextSingleLine, text().isEmpty() ? u" "_qs : text());
-    // A right-aligned label keeps its right edge, any other its left edge.
-    if (alignment() & Qt::AlignRight) move(x() + width() - size.width(), y());
+    QSize size = fm.size(Qt::TextSingleLine, text().isEmpty() ? u" "_qs : text());
+    const int natural = size.width();
+    size.setWidth(std::min(size.width(), maximumWidth()));
+    // A right-aligned label keeps its right edge, any other its left edge; it
+    // grows leftwards no further than its parent's left edge.
+    if (alignment() & Qt::AlignRight) {
+        const int right = x() + width();
+        if (parentWidget()) size.setWidth(std::min(size.width(), std::max(right, 0)));
+        move(right - size.width(), y());
+    }
+    squeezed_ = size.width() < natural;
     resize(size);
 }
 
@@ -192,18 +215,105 @@ void TLabel::paintEvent(QPaintEvent*)
     QPainter p(this);
     // No character is wider than the font's height, so only a text that
     // might not fit is measured.
+    // A label that fits its text needs measuring only when its room was cut.
     const int bound = static_cast<int>(text().size()) * std::max(font().pixelSize(), 1);
-    if (!autoSize_ && width() > 0 && bound > width()) {
+    const bool cut = !autoSize_ || squeezed_ || width() >= maximumWidth();
+    if (cut && width() > 0 && bound > width()) {
+        // The room the text takes: its advance, or its ink where that reaches further.
+        const auto needed = [this](const QFont& f) {
+            const QFontMetrics fm(f);
+            return std::max(fm.horizontalAdvance(text()), fm.boundingRect(text()).right() + 1);
+        };
         QFont f = font();
-        const int needed = QFontMetrics(f).horizontalAdvance(text());
-        if (needed > width()) {
-            f.setStretch(std::max(50, width() * 100 / needed));
+        const int natural = needed(f);
+        if (natural > width()) {
+            // Glyph sizes round, so the first guess may still be a little wide.
+            for (int stretch = width() * 100 / natural; stretch >= 50; --stretch) {
+                f.setStretch(stretch);
+                if (needed(f) <= width()) break;
+            }
             p.setFont(f);
         }
     }
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect(), static_cast<int>(alignment()) | Qt::TextSingleLine, text());
 }
+
+bool TLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && Describe) {
+        const QString text = Describe();
+        if (text.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, this);
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+namespace {
+
+// What a screen reader learns of a TLabel: its role, its name (the accessible
+// name, else its text), its description (Describe, else the accessible
+// description), a day cell's selection, and a press for a label that acts.
+class TLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, label->AccessibleRole) {}
+
+    TLabel* Label() const { return static_cast<TLabel*>(widget()); }
+
+    QAccessible::Role role() const override { return Label()->AccessibleRole; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return Label()->accessibleName().isEmpty() ? Label()->text() : Label()->accessibleName();
+        if (t == QAccessible::Description && Label()->Describe) return Label()->Describe();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (Label()->AccessibleRole == QAccessible::ListItem) {
+            s.selectable = true;
+            s.selected = Label()->Chosen;
+            s.focusable = true;
+            s.focused = Label()->Chosen && Label()->isActiveWindow();
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Acts()) names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (Acts() && name == pressAction()) {
+            emit Label()->MouseDown(Qt::LeftButton);
+            emit Label()->Click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    bool Acts() const
+    {
+        return Label()->AccessibleRole == QAccessible::Button || Label()->AccessibleRole == QAccessible::ListItem;
+    }
+};
+
+QAccessibleInterface* TLabelAccessibleFactory(const QString& key, QObject* object)
+{
+    if (key == u"TLabel"_qs && object && object->isWidgetType()) return new TLabelAccessible(static_cast<TLabel*>(object));
+    return nullptr;
+}
+
+}  // namespace
 
 // ---- TShape ------------------------------------------------------------------
 
@@ -250,10 +360,24 @@ void ShowCell(const DayCell& cell, PageVariant variant, TLabel& day, TLabel& lun
     lunar.setVisible(cell.Visible);
 }
 
+namespace {
+
+// A header number in words for screen readers: "07" and "月" give "7月".
+QString HeaderName(const std::u16string& text, const QString& unit)
+{
+    bool ok = false;
+    const int number = ToQString(text).toInt(&ok);
+    return (ok ? QString::number(number) : ToQString(text)) + unit;
+}
+
+}  // namespace
+
 void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabels& labels)
 {
     labels.Month->SetLabelText(ToQString(page.MonthText));
     labels.Year->SetLabelText(ToQString(page.YearText));
+    labels.Month->setAccessibleName(HeaderName(page.MonthText, u"月"_qs));
+    labels.Year->setAccessibleName(HeaderName(page.YearText, u"年"_qs));
     labels.BackYear->SetLabelText(ToQString(page.BackYearText));
     labels.BackMonth->SetLabelText(ToQString(page.BackMonthText));
     labels.ChineseDate->SetLabelText(ToQString(page.ChineseDateLine));
@@ -261,13 +385,146 @@ void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabe
     labels.StarSign->SetLabelText(ToQString(page.StarSignLine));
     const auto& days = *labels.Days;
     const auto& lunars = *labels.Lunars;
-    for (std::size_t i = 1; i <= CellCount; ++i) ShowCell(page.Cell(static_cast<int>(i)), variant, *days[i], *lunars[i]);
+    for (std::size_t i = 1; i <= CellCount; ++i) {
+        ShowCell(page.Cell(static_cast<int>(i)), variant, *days[i], *lunars[i]);
+        days[i]->Chosen = lunars[i]->Chosen = static_cast<int>(i) == page.Box.Cell;
+    }
     if (page.Box.Cell >= 1 && page.Box.Cell <= CellCount) {
         const auto i = static_cast<std::size_t>(page.Box.Cell);
         const TLabel* anchor = page.Box.Anchor == CellAnchor::DayLabel ? days[i] : lunars[i];
         labels.Box->move(anchor->pos() + QPoint(page.Box.OffsetX, page.Box.OffsetY));
     }
 }
+
+void DescribeDayCells(const MonthPage& page, PageVariant variant, const std::array<TLabel*, CellCount + 1>& days,
+                      const std::array<TLabel*, CellCount + 1>& lunars)
+{
+    for (int i = 1; i <= CellCount; ++i) {
+        const auto describe = [&page, variant, i] {
+            const std::optional<TDateTime> date = CellDate(page, i);
+            return date ? ToQString(DayDescriptionOf(variant, *date)) : QString();
+        };
+        for (TLabel* label : {days[static_cast<std::size_t>(i)], lunars[static_cast<std::size_t>(i)]}) {
+            label->AccessibleRole = QAccessible::ListItem;
+            label->Describe = describe;
+        }
+    }
+}
+
+namespace {
+std::function<void(const QAccessibleEvent&)> announcementObserver;
+}
+
+void SetAnnouncementObserver(std::function<void(const QAccessibleEvent&)> observer)
+{
+    announcementObserver = std::move(observer);
+}
+
+void AnnounceChosenDay(TLabel& cell)
+{
+    for (const QAccessible::Event type : {QAccessible::Focus, QAccessible::Selection}) {
+        QAccessibleEvent event(&cell, type);
+        if (announcementObserver) announcementObserver(event);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// ---- the keyboard, the wheel and the menus ----------------------------------
+
+CalendarKey CalendarKeyOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    const bool plain = mods == Qt::NoModifier;
+    const bool yearStep = mods == Qt::ControlModifier || mods == Qt::ShiftModifier;
+    switch (event.key()) {
+    case Qt::Key_PageUp: return plain ? CalendarKey::PriorMonth : yearStep ? CalendarKey::PriorYear : CalendarKey::None;
+    case Qt::Key_PageDown: return plain ? CalendarKey::NextMonth : yearStep ? CalendarKey::NextYear : CalendarKey::None;
+    case Qt::Key_Home: return plain ? CalendarKey::Today : CalendarKey::None;
+    case Qt::Key_Left: return plain ? CalendarKey::DayBefore : CalendarKey::None;
+    case Qt::Key_Right: return plain ? CalendarKey::DayAfter : CalendarKey::None;
+    case Qt::Key_Up: return plain ? CalendarKey::WeekBefore : CalendarKey::None;
+    case Qt::Key_Down: return plain ? CalendarKey::WeekAfter : CalendarKey::None;
+    case Qt::Key_C: return mods == Qt::ControlModifier ? CalendarKey::CopyDay : CalendarKey::None;
+    case Qt::Key_M: return plain || mods == Qt::ShiftModifier ? CalendarKey::MonthMenu : CalendarKey::None;
+    case Qt::Key_Y: return plain || mods == Qt::ShiftModifier ? CalendarKey::YearMenu : CalendarKey::None;
+    default: return CalendarKey::None;
+    }
+}
+
+QString CalendarKeysHelp()
+{
+    return u"PageUp, PageDown               the month before, the month after\n"
+           u"Ctrl+PageUp, Ctrl+PageDown     the year before, the year after (Shift as well)\n"
+           u"Home                           today\n"
+           u"Left, Right                    the day before, the day after\n"
+           u"Up, Down                       the week before, the week after\n"
+           u"Ctrl+C                         copy the chosen day\n"
+           u"M, Y                           open the month menu, the year menu\n"
+           u"mouse wheel                    a month a notch (up: the month before)\n"_qs;
+}
+
+int WheelNotches::Take(const QWheelEvent& event)
+{
+    constexpr int Notch = 120;  // QWheelEvent's eighths of a degree in one notch
+    rest_ += event.angleDelta().y();
+    const int notches = rest_ / Notch;
+    rest_ -= notches * Notch;
+    return notches;
+}
+
+void CopyChosenDay(const MonthPage& page, PageVariant variant)
+{
+    if (const std::optional<TDateTime> date = ChosenDate(page))
+        QGuiApplication::clipboard()->setText(ToQString(DayDescriptionOf(variant, *date)));
+}
+
+namespace {
+
+// Checks the item whose data is `value` among `items`; the others lose their mark.
+QAction* CheckItem(const QList<QAction*>& items, int value)
+{
+    QAction* found = nullptr;
+    for (QAction* item : items) {
+        if (item->menu()) continue;
+        item->setCheckable(true);
+        item->setChecked(item->data().toInt() == value);
+        if (item->isChecked()) found = item;
+    }
+    return found;
+}
+
+int HeaderValue(const std::u16string& text)
+{
+    bool ok = false;
+    const int value = ToQString(text).toInt(&ok);
+    return ok ? value : 0;
+}
+
+}  // namespace
+
+void MarkShownMonthAndYear(QMenu& monthMenu, QMenu& yearMenu, const MonthPage& page)
+{
+    QObject::connect(&monthMenu, &QMenu::aboutToShow, &monthMenu, [&monthMenu, &page] {
+        if (QAction* item = CheckItem(monthMenu.actions(), HeaderValue(page.MonthText))) monthMenu.setActiveAction(item);
+    });
+    QObject::connect(&yearMenu, &QMenu::aboutToShow, &yearMenu, [&yearMenu, &page] {
+        const int year = HeaderValue(page.YearText);
+        for (QAction* decade : yearMenu.actions()) {
+            if (!decade->menu()) continue;
+            if (CheckItem(decade->menu()->actions(), year)) yearMenu.setActiveAction(decade);
+        }
+    });
+    for (QAction* decade : yearMenu.actions()) {
+        QMenu* sub = decade->menu();
+        if (!sub) continue;
+        QObject::connect(sub, &QMenu::aboutToShow, sub, [sub] {
+            for (QAction* item : sub->actions())
+                if (item->isChecked()) sub->setActiveAction(item);
+        });
+    }
+}
+
+void OpenMenuBelow(QMenu& menu, QWidget& label) { menu.popup(label.mapToGlobal(QPoint(0, label.height()))); }
 
 // ---- the application ----------------------------------------------------------
 

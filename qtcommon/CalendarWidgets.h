@@ -5,8 +5,12 @@
 
 #include <array>
 #include <functional>
+
+class QKeyEvent;
+class QWheelEvent;
 #include <optional>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
@@ -53,7 +57,9 @@ void FillYearMenu(QMenu& menu, const std::function<void(QAction*)>& onYear);
 // A label drawing its text only, over what lies below. It reports a press of
 // any button (before the click) and a click: a primary-button press and
 // release over the same label. With AutoSize on it fits its text, its left
-// edge staying where it is (its right edge, when the text is right-aligned).
+// edge staying where it is (its right edge, when the text is right-aligned),
+// within its maximum width and never past its parent's left edge; a text that
+// needs more room is drawn condensed, as in a fixed-size label.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
@@ -69,6 +75,15 @@ public:
     void SetPopupMenu(QMenu* menu);
     QMenu* PopupMenu() const { return popup_; }
 
+    // For screen readers: the label's role (Button for a label that acts,
+    // ListItem for a day cell, whose press action chooses the day) and, for a
+    // day cell, whether it holds the chosen day.
+    QAccessible::Role AccessibleRole = QAccessible::StaticText;
+    bool Chosen = false;
+    // What the label stands for in words, worked out when asked; when set and
+    // not empty it is the label's tooltip and its accessible description.
+    std::function<QString()> Describe;
+
 signals:
     void MouseDown(Qt::MouseButton button);
     void Click();
@@ -79,10 +94,12 @@ protected:
     // Draws the text only. A fixed-size label whose text is wider than itself
     // draws it condensed to its width, so that nothing is cut off.
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Fit();
     bool autoSize_ = false;
+    bool squeezed_ = false;  // fitted to less than its text needs
     bool primaryDown_ = false;
     QMenu* popup_ = nullptr;
 };
@@ -119,8 +136,69 @@ struct PageLabels {
 };
 
 // Copies the page's fields into the controls: texts, cells, and the box at its
-// anchor label plus the offset (the cells must exist).
+// anchor label plus the offset (the cells must exist). The header labels are
+// named for screen readers by what they show ("7月", "2017年"), and the box's
+// cell is marked chosen.
 void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabels& labels);
+
+// The day cells speak for their days: each label of a visible cell is a list
+// item for screen readers, described by DayDescriptionOf its date (also its
+// tooltip), and the chosen cell's labels are selected. `page` must outlive the labels.
+void DescribeDayCells(const MonthPage& page, PageVariant variant, const std::array<TLabel*, CellCount + 1>& days,
+                      const std::array<TLabel*, CellCount + 1>& lunars);
+
+// Tells screen readers that `cell` now holds the chosen day (focus and
+// selection events on its day label).
+void AnnounceChosenDay(TLabel& cell);
+// Sees each event AnnounceChosenDay sends, whether or not a screen reader
+// listens; tests set it.
+void SetAnnouncementObserver(std::function<void(const QAccessibleEvent&)> observer);
+
+// ---- the keyboard, the wheel and the menus ----------------------------------
+
+// What a key does in both windows.
+enum class CalendarKey {
+    None,
+    PriorMonth,   // PageUp
+    NextMonth,    // PageDown
+    PriorYear,    // Ctrl+PageUp, Shift+PageUp
+    NextYear,     // Ctrl+PageDown, Shift+PageDown
+    Today,        // Home
+    DayBefore,    // Left
+    DayAfter,     // Right
+    WeekBefore,   // Up
+    WeekAfter,    // Down
+    CopyDay,      // Ctrl+C
+    MonthMenu,    // M
+    YearMenu,     // Y
+};
+CalendarKey CalendarKeyOf(const QKeyEvent& event);
+
+// The keys in words, one a line, as the windows' help shows them.
+QString CalendarKeysHelp();
+
+// Whole notches of the wheel, partial steps (touchpads) adding up across
+// events; positive when the wheel turns up (away from the user).
+class WheelNotches {
+public:
+    int Take(const QWheelEvent& event);
+
+private:
+    int rest_ = 0;
+};
+
+// Ctrl+C: the chosen day in words (DayDescriptionOf) to the clipboard;
+// nothing without a chosen day.
+void CopyChosenDay(const MonthPage& page, PageVariant variant);
+
+// A month menu (items carrying their month as data) and a year menu (decade
+// submenus of items carrying their year) put a check mark on the month and
+// the year `page` shows each time they open; the year menu opens with the
+// shown year's decade, and its submenu with the year, highlighted.
+void MarkShownMonthAndYear(QMenu& monthMenu, QMenu& yearMenu, const MonthPage& page);
+
+// Opens a menu from the keyboard, just below the label it belongs to.
+void OpenMenuBelow(QMenu& menu, QWidget& label);
 
 // An application that catches what escapes an event handler, shows it in a
 // message box and goes on. (The windows' handlers report their own failures
