@@ -475,9 +475,9 @@ TEST(LunarcalProcess, FailedWritesExitOneWithOneLine)
 // comes from the terminal itself (script(1) gives lunarcal one).
 TEST(LunarcalProcess, NarrowTerminalGetsTheCompactLayout)
 {
-    const auto runInTerminal = [](int columns, const std::string& args) {
+    const auto runInTerminal = [](int columns, const std::string& args, const std::string& env = "") {
         const std::string out = testing::TempDir() + "lunarcal-tty.out";
-        const std::string command = "script -qec 'stty cols " + std::to_string(columns) + " rows 60; " +
+        const std::string command = "script -qec 'stty cols " + std::to_string(columns) + " rows 60; " + env +
                                     LUNARCAL_PATH + " " + args + "' /dev/null > " + out + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
         std::ifstream in(out);
@@ -499,6 +499,9 @@ TEST(LunarcalProcess, NarrowTerminalGetsTheCompactLayout)
     EXPECT_EQ(TrimmedCopy(narrow[0]), "2024 年 7 月");
     EXPECT_GT(widest(runInTerminal(100, "--color=never 2024-07-15")), 60u);  // the full page
     EXPECT_LE(widest(runInTerminal(60, "--color=never -y 2024")), 60u);      // one month a row
+    // A terminal that does not tell its width: COLUMNS does.
+    EXPECT_LE(widest(runInTerminal(0, "--color=never 2024-07-15", "COLUMNS=40 ")), 40u);
+    EXPECT_GT(widest(runInTerminal(0, "--color=never 2024-07-15", "COLUMNS=80 ")), 60u);
 }
 
 TEST(LunarcalText, LayoutFitsTheTerminal)
