@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "Arguments.h"
 #include "CalendarWidgets.h"
 #include "DateCn.h"
 
@@ -37,88 +38,9 @@ constexpr std::string_view HelpBody =
     "  Y                               opens the year menu\n"
     "  mouse wheel                     a month a notch (up: the month before)\n";
 
-// How much of an argument a message repeats.
-constexpr std::size_t ShownLength = 40;
-
-// Length of the UTF-8 sequence starting at s[i], or 0 when none starts there.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i)
-{
-    const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || (n == 2 && b < 0xC2) || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
-// An argument as a message repeats it: control characters and bytes that are
-// not UTF-8 as \xNN, and at most ShownLength characters, then "…".
-std::string Shown(std::string_view text)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (characters == ShownLength) return out + "…";
-        const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t n = Utf8SequenceLength(text, i);
-        if (n == 0 || b < 0x20 || b == 0x7F) {
-            out += "\\x";
-            out += hex[b >> 4];
-            out += hex[b & 0xF];
-            ++i;
-        } else {
-            out.append(text.substr(i, n));
-            i += n;
-        }
-        ++characters;
-    }
-    return out;
-}
-
-// A number of 1 to `digits` decimal digits, or -1.
-int Digits(std::string_view text, std::size_t digits)
-{
-    if (text.empty() || text.size() > digits) return -1;
-    int n = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return -1;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 WindowCommand Failure(std::string reason) { return {WindowCommand::Kind::Error, std::nullopt, std::move(reason)}; }
 
 }  // namespace
-
-std::optional<TDateTime> ParseWindowDate(std::string_view text, std::string& error)
-{
-    const std::size_t first = text.find('-');
-    const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
-    const int year = Digits(text.substr(0, first), 4);
-    const int month = first == std::string_view::npos ? -1 : Digits(text.substr(first + 1, second - first - 1), 2);
-    const int day = second == std::string_view::npos ? 1 : Digits(text.substr(second + 1), 2);
-    if (year < 0 || month < 0 || day < 0) {
-        error = "'" + Shown(text) + "' is not a date (YYYY-MM-DD or YYYY-MM)";
-        return std::nullopt;
-    }
-    if (year < 1) {
-        error = "'" + Shown(text) + "' is not a date: the year must be 1 to 9999";
-        return std::nullopt;
-    }
-    if (month < 1 || month > 12) {
-        error = "'" + Shown(text) + "' is not a date: the month must be 1 to 12";
-        return std::nullopt;
-    }
-    const int length = MonthDayCount(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
-    if (day < 1 || day > length) {
-        error = "'" + Shown(text) + "' is not a date: that month has days 1 to " + std::to_string(length);
-        return std::nullopt;
-    }
-    return MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                    static_cast<std::uint16_t>(day));
-}
 
 WindowCommand ParseWindowCommandLine(const WindowProgram& program, const std::vector<std::string>& args)
 {
@@ -132,12 +54,12 @@ WindowCommand ParseWindowCommandLine(const WindowProgram& program, const std::ve
         } else if (!optionsEnded && arg == "--version") {
             version = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            return Failure("unknown option '" + Shown(arg) + "' (see " + std::string(program.Name) + " --help)");
+            return Failure("unknown option '" + ShownArgument(arg) + "' (see " + std::string(program.Name) + " --help)");
         } else if (command.Date) {
-            return Failure("only one DATE may be given ('" + Shown(arg) + "' is a second)");
+            return Failure("only one DATE may be given ('" + ShownArgument(arg) + "' is a second)");
         } else {
             std::string error;
-            command.Date = ParseWindowDate(arg, error);
+            command.Date = ParseDateArgument(arg, error);
             if (!command.Date) return Failure(error);
         }
     }

@@ -35,11 +35,6 @@ struct WindowCommand {
 // wins over --help and --version anywhere on the line.
 WindowCommand ParseWindowCommandLine(const WindowProgram& program, const std::vector<std::string>& args);
 
-// YYYY-MM-DD or YYYY-MM (the 1st) with a year of 1 to 9999 (1 to 4 digits),
-// month and day of 1 or 2 digits; nothing, with the reason in `error`, for
-// anything else or a day that does not exist.
-std::optional<TDateTime> ParseWindowDate(std::string_view text, std::string& error);
-
 // The whole start of a window program: parses argv, prints --help or
 // --version to `out`, an error or the note about an out-of-range clock to
 // `err` (as "<name>: ..."), sets the requested start date and calls

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Arguments.h"
 #include "LunarToSolar.h"
 #include "MonthPage.h"
 
@@ -51,19 +52,10 @@ struct ParsedArguments {
 
 ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args);
 
-// YYYY-MM-DD or YYYY-MM (day 1): a year of 1 to 4 digits, month and day of 1
-// or 2. Nothing, with the reason in `error`, for any other text or a date
-// that does not exist.
-std::optional<TDateTime> ParseDateArgument(std::string_view text, std::string& error);
-
 // A lunar date "Y-M-D" (withYear) or "M-D": M is 1..12, for a leap month
 // preceded by "閏", "L" or "l"; Y has 1 to 4 digits, M and D 1 or 2. Checks the
 // shape and the ranges of month (1..12) and day (1..30) only.
 std::optional<LunarDate> ParseLunarArgument(std::string_view text, bool withYear, std::string& error);
-
-// An argument as a message shows it: control characters and bytes that are
-// not UTF-8 escaped as \xHH, and cut with "…" after 40 characters.
-std::string ShownArgument(std::string_view text);
 
 // Number of terminal columns the UTF-8 text takes (CJK characters take two).
 std::size_t DisplayWidth(std::string_view utf8);

@@ -1,0 +1,138 @@
+#include "Arguments.h"
+
+#include <vector>
+
+#include "DateCn.h"
+
+namespace {
+
+bool AllDigits(std::string_view s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+int Number(std::string_view digits)
+{
+    int n = 0;
+    for (char c : digits) n = n * 10 + (c - '0');
+    return n;
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
+std::string Quoted(std::string_view text) { return "'" + ShownArgument(text) + "'"; }
+
+}  // namespace
+
+// One UTF-8 character at `i`; false (and one byte) for a byte that does not
+// start a well-formed character.
+bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& c)
+{
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    char32_t min = 0;
+    if (b < 0x80) {
+        c = b;
+        ++i;
+        return true;
+    }
+    if ((b & 0xE0) == 0xC0) n = 2, c = b & 0x1F, min = 0x80;
+    else if ((b & 0xF0) == 0xE0) n = 3, c = b & 0x0F, min = 0x800;
+    else if ((b & 0xF8) == 0xF0) n = 4, c = b & 0x07, min = 0x10000;
+    else {
+        c = b;
+        ++i;
+        return false;
+    }
+    if (i + n > s.size()) {
+        c = b;
+        ++i;
+        return false;
+    }
+    char32_t v = c;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto cont = static_cast<unsigned char>(s[i + k]);
+        if ((cont & 0xC0) != 0x80) {
+            c = b;
+            ++i;
+            return false;
+        }
+        v = (v << 6) | (cont & 0x3F);
+    }
+    if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+        c = b;
+        ++i;
+        return false;
+    }
+    c = v;
+    i += n;
+    return true;
+}
+
+std::string ShownArgument(std::string_view text)
+{
+    constexpr std::size_t MaxCharacters = 40;
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    std::size_t i = 0, characters = 0;
+    while (i < text.size()) {
+        if (characters == MaxCharacters) return out + "…";
+        const std::size_t start = i;
+        char32_t c;
+        if (!DecodeUtf8(text, i, c) || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            for (std::size_t k = start; k < i; ++k) {
+                const auto b = static_cast<unsigned char>(text[k]);
+                out += "\\x";
+                out += hex[b >> 4];
+                out += hex[b & 0xF];
+            }
+        } else {
+            out.append(text.substr(start, i - start));
+        }
+        ++characters;
+    }
+    return out;
+}
+
+std::optional<TDateTime> ParseDateArgument(std::string_view text, std::string& error)
+{
+    const std::vector<std::string_view> parts = SplitAt(text, '-');
+    const bool shape = (parts.size() == 2 || parts.size() == 3) && AllDigits(parts[0]) && parts[0].size() <= 4 &&
+                       AllDigits(parts[1]) && parts[1].size() <= 2 &&
+                       (parts.size() == 2 || (AllDigits(parts[2]) && parts[2].size() <= 2));
+    if (!shape) {
+        error = Quoted(text) + " is not a date (YYYY-MM-DD or YYYY-MM)";
+        return std::nullopt;
+    }
+    const int year = Number(parts[0]), month = Number(parts[1]);
+    const int day = parts.size() == 3 ? Number(parts[2]) : 1;
+    if (year < 1) {
+        error = Quoted(text) + " is not a date: the year must be 1 to 9999";
+        return std::nullopt;
+    }
+    if (month < 1 || month > 12) {
+        error = Quoted(text) + " is not a date: the month must be 1 to 12";
+        return std::nullopt;
+    }
+    const int length = MonthDayCount(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
+    if (day < 1 || day > length) {
+        error = Quoted(text) + " is not a date: that month has days 1 to " + std::to_string(length);
+        return std::nullopt;
+    }
+    return MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                    static_cast<std::uint16_t>(day));
+}
+

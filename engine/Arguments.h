@@ -1,0 +1,23 @@
+// What the programs' command lines share: a DATE argument and the way a
+// message repeats what the user typed.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "DatePlatform.h"
+
+// One UTF-8 character at `i`, stepping past it; false (and one byte) for a
+// byte that does not start a well-formed character.
+bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& c);
+
+// An argument as a message shows it: control characters and bytes that are
+// not UTF-8 escaped as \xHH, and cut with "…" after 40 characters.
+std::string ShownArgument(std::string_view text);
+
+// YYYY-MM-DD or YYYY-MM (day 1): a year of 1 to 4 digits, month and day of 1
+// or 2. Nothing, with the reason in `error`, for any other text or a date
+// that does not exist.
+std::optional<TDateTime> ParseDateArgument(std::string_view text, std::string& error);
