@@ -4,8 +4,6 @@
 
 #include "DateCn.h"
 
-namespace {
-
 bool AllDigits(std::string_view s)
 {
     if (s.empty()) return false;
@@ -34,8 +32,6 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator)
 }
 
 std::string Quoted(std::string_view text) { return "'" + ShownArgument(text) + "'"; }
-
-}  // namespace
 
 // One UTF-8 character at `i`; false (and one byte) for a byte that does not
 // start a well-formed character.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DatePlatform.h"
 
@@ -21,3 +22,9 @@ std::string ShownArgument(std::string_view text);
 // or 2. Nothing, with the reason in `error`, for any other text or a date
 // that does not exist.
 std::optional<TDateTime> ParseDateArgument(std::string_view text, std::string& error);
+
+// Helpers of argument parsers.
+bool AllDigits(std::string_view s);                 // one digit or more, nothing else
+int Number(std::string_view digits);                 // the value of AllDigits text (of a few digits)
+std::vector<std::string_view> SplitAt(std::string_view text, char separator);
+std::string Quoted(std::string_view text);           // ShownArgument in single quotes

@@ -64,34 +64,6 @@ constexpr const char* Version = "lunarcal 1.0.0\n";
 
 constexpr const char* LeapMark = "\xE9\x96\x8F";  // 閏
 
-bool AllDigits(std::string_view s)
-{
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-int Number(std::string_view digits)
-{
-    int n = 0;
-    for (char c : digits) n = n * 10 + (c - '0');
-    return n;
-}
-
-std::vector<std::string_view> SplitAt(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
-}
-
-std::string Quoted(std::string_view text) { return "'" + ShownArgument(text) + "'"; }
 
 // ---- text rendering ---------------------------------------------------------
 
