@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -133,4 +134,12 @@ private:
 inline QPoint CentreInWindow(const QWidget& control)
 {
     return control.mapTo(control.window(), control.rect().center());
+}
+
+// The page a calendar window shows, by its header labels lbl_ChooseYear and lbl_ChooseMonth.
+inline std::function<QString()> HeaderOf(const QWidget& window)
+{
+    const auto* year = window.findChild<QLabel*>(u"lbl_ChooseYear"_qs);
+    const auto* month = window.findChild<QLabel*>(u"lbl_ChooseMonth"_qs);
+    return [year, month] { return year->text() + month->text(); };
 }

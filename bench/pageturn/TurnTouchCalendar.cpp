@@ -3,8 +3,6 @@
 // stroke runs 120 pixels along the grid's empty bottom strip, below the last
 // row of cells, so that it presses no day.
 //   turn_touchcal [TURNS]
-#include <QLabel>
-
 #include "PageTurn.h"
 #include "Unit1.h"
 
@@ -13,8 +11,6 @@ int main(int argc, char** argv)
     const int turns = PageTurnProbe::TurnsFromArguments(argc, argv);
     return RunTouchCalendar(argc, argv, [turns](QWidget& window) {
         const auto* grid = window.findChild<QWidget*>(u"lay_Choose"_qs);
-        const auto* year = window.findChild<QLabel*>(u"lbl_ChooseYear"_qs);
-        const auto* month = window.findChild<QLabel*>(u"lbl_ChooseMonth"_qs);
         new PageTurnProbe(
             window,
             [grid] {
@@ -24,6 +20,6 @@ int main(int argc, char** argv)
                 path.push_back(path.back());
                 return path;
             },
-            [year, month] { return year->text() + month->text(); }, turns);
+            HeaderOf(window), turns);
     });
 }
