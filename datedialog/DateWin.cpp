@@ -33,6 +33,9 @@ TLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QFont
     return label;
 }
 
+// Sets a font up (Qt does so when it first measures or draws with it).
+void SetUpFont(const QFont& font) { QFontMetrics(font).height(); }
+
 }  // namespace
 
 // ---- pictures and small controls ----------------------------------------------
@@ -135,6 +138,11 @@ TFRM_Date::TFRM_Date(QWidget* parent)
     setPalette(palette);
     setFont(DesignFont(u"宋体"_qs, 12));
     BuildControls();
+    // The lunar cells' font would be set up by the first paint. Setting a Ming
+    // font up copies a 400 KB table (see TuneAllocator); now, the copy reuses
+    // the heap pages the label fonts' copies left, not new ones behind the
+    // cells and menus.
+    SetUpFont(Cnday->font());
     FormCreate();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TFRM_Date::FocusWindowChanged);
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <malloc.h>
 
 #include "DayText.h"
 #include "KeyNavigation.h"
@@ -77,6 +78,19 @@ QFont DesignFont(const QString& family, int pixelHeight, bool bold, bool italic)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+void TuneAllocator()
+{
+    // Page faults are most of a window's start-up. Setting a font up, Qt
+    // copies one of its tables whole and frees the copy at once (the Ming
+    // font's bitmap index is 400 KB, a 512 KiB block). glibc would map fresh
+    // memory for the first copy and then take later ones from a heap it trims
+    // after each, touching new pages every time. With fixed limits such blocks
+    // come from the heap and their pages stay there for what follows; bigger
+    // ones, such as a window's backing image, still get mappings of their own.
+    mallopt(M_MMAP_THRESHOLD, 576 << 10);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
 }
 
 void ApplyFormatSettings()

@@ -209,12 +209,16 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Sets the process's memory allocator up for a window program (see the .cpp).
+void TuneAllocator();
+
 // A program: the application, `Window` as its main window (held in `global`
 // while it lives), the event loop. `afterShow` sees the window once shown.
 template <typename Window>
 int RunCalendarWindow(int& argc, char** argv, const QString& displayName, Window*& global,
                       const std::function<void(QWidget&)>& afterShow)
 {
+    TuneAllocator();
     CalendarApplication app(argc, argv);
     QApplication::setApplicationDisplayName(displayName);
     InstallFontSubstitutes();
