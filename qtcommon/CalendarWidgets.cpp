@@ -376,8 +376,9 @@ void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabe
 {
     labels.Month->SetLabelText(ToQString(page.MonthText));
     labels.Year->SetLabelText(ToQString(page.YearText));
-    labels.Month->setAccessibleName(HeaderName(page.MonthText, u"月"_qs));
-    labels.Year->setAccessibleName(HeaderName(page.YearText, u"年"_qs));
+    for (const auto& [label, text, unit] : {std::tuple{labels.Month, &page.MonthText, u"月"_qs},
+                                             std::tuple{labels.Year, &page.YearText, u"年"_qs}})
+        if (const QString name = HeaderName(*text, unit); label->accessibleName() != name) label->setAccessibleName(name);
     labels.BackYear->SetLabelText(ToQString(page.BackYearText));
     labels.BackMonth->SetLabelText(ToQString(page.BackMonthText));
     labels.ChineseDate->SetLabelText(ToQString(page.ChineseDateLine));
