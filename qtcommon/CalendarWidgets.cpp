@@ -452,6 +452,26 @@ CalendarKey CalendarKeyOf(const QKeyEvent& event)
     }
 }
 
+bool RunCalendarKey(const QKeyEvent& event, const CalendarActions& a)
+{
+    switch (CalendarKeyOf(event)) {
+    case CalendarKey::None: return false;
+    case CalendarKey::PriorMonth: a.PriorMonth(); break;
+    case CalendarKey::NextMonth: a.NextMonth(); break;
+    case CalendarKey::PriorYear: a.PriorYear(); break;
+    case CalendarKey::NextYear: a.NextYear(); break;
+    case CalendarKey::Today: a.Today(); break;
+    case CalendarKey::DayBefore: a.MoveDay(-1); break;
+    case CalendarKey::DayAfter: a.MoveDay(1); break;
+    case CalendarKey::WeekBefore: a.MoveDay(-7); break;
+    case CalendarKey::WeekAfter: a.MoveDay(7); break;
+    case CalendarKey::CopyDay: a.CopyDay(); break;
+    case CalendarKey::MonthMenu: OpenMenuBelow(*a.MonthMenu, *a.MonthLabel); break;
+    case CalendarKey::YearMenu: OpenMenuBelow(*a.YearMenu, *a.YearLabel); break;
+    }
+    return true;
+}
+
 QString CalendarKeysHelp()
 {
     return u"PageUp, PageDown               the month before, the month after\n"
@@ -471,6 +491,14 @@ int WheelNotches::Take(const QWheelEvent& event)
     const int notches = rest_ / Notch;
     rest_ -= notches * Notch;
     return notches;
+}
+
+void WheelNotches::Turn(const QWheelEvent& event, const CalendarActions& actions)
+{
+    for (int n = Take(event); n != 0; n += n > 0 ? -1 : 1) {
+        if (n > 0) actions.PriorMonth();
+        else actions.NextMonth();
+    }
 }
 
 void CopyChosenDay(const MonthPage& page, PageVariant variant)

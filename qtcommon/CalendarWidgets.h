@@ -174,6 +174,20 @@ enum class CalendarKey {
 };
 CalendarKey CalendarKeyOf(const QKeyEvent& event);
 
+// What a window does for the calendar's keys and the wheel.
+struct CalendarActions {
+    std::function<void()> PriorMonth, NextMonth, PriorYear, NextYear, Today;
+    std::function<void(int days)> MoveDay;  // the chosen day `days` days on
+    std::function<void()> CopyDay;
+    QMenu* MonthMenu;
+    QWidget* MonthLabel;  // the month menu opens below it
+    QMenu* YearMenu;
+    QWidget* YearLabel;
+};
+
+// Runs what a key does; false for a key that is none of the calendar's.
+bool RunCalendarKey(const QKeyEvent& event, const CalendarActions& actions);
+
 // The keys in words, one a line, as the windows' help shows them.
 QString CalendarKeysHelp();
 
@@ -182,6 +196,8 @@ QString CalendarKeysHelp();
 class WheelNotches {
 public:
     int Take(const QWheelEvent& event);
+    // Turns a month a notch: up, the month before.
+    void Turn(const QWheelEvent& event, const CalendarActions& actions);
 
 private:
     int rest_ = 0;
