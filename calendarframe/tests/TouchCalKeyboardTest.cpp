@@ -42,13 +42,7 @@ class TouchCalKeyboardTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        SetCurrentDateOverride(std::nullopt);
-        SetExceptionReporter(nullptr);
-        QToolTip::hideText();
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    }
+    void cleanup() { CleanUpAfterTest(); }
 
     // The header year keeps every digit: the label grows leftwards no further
     // than its parent's edge, its right edge staying by "年".

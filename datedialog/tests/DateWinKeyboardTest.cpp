@@ -42,13 +42,7 @@ class DateWinKeyboardTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        SetCurrentDateOverride(std::nullopt);
-        SetExceptionReporter(nullptr);
-        QToolTip::hideText();
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    }
+    void cleanup() { CleanUpAfterTest(); }
 
     // Ten presses of Enter 40 ms apart are ten steps, as ten of Space are.
     void enterCountsEveryPress_data()

@@ -3,11 +3,21 @@
 
 #include <QAccessible>
 #include <QKeySequence>
+#include <QToolTip>
 #include <QtTest>
 
 #include "CalendarWidgets.h"
 #include "DayText.h"
 #include "KeyNavigation.h"
+
+// After each test: today unpinned, no reporter, no tooltip or menu left open.
+inline void CleanUpAfterTest()
+{
+    SetCurrentDateOverride(std::nullopt);
+    SetExceptionReporter(nullptr);
+    QToolTip::hideText();
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
 
 inline TDateTime DateOf(QDate d)
 {
