@@ -1,13 +1,11 @@
 // Qt building blocks both calendar windows share: the label, shape and menu
-// kinds their designs use, the fonts, the locale's month names, and the way a
-// month page reaches the labels.
+// kinds their designs use, the fonts, the locale's month names, the way a
+// month page reaches the labels, the calendar's keys and wheel, and what
+// screen readers and tooltips tell of the days.
 #pragma once
 
 #include <array>
 #include <functional>
-
-class QKeyEvent;
-class QWheelEvent;
 #include <optional>
 
 #include <QAccessible>
@@ -19,6 +17,9 @@ class QWheelEvent;
 #include <QWidget>
 
 #include "MonthPage.h"
+
+class QKeyEvent;
+class QWheelEvent;
 
 QString ToQString(std::u16string_view text);
 std::u16string FromQString(const QString& text);
@@ -91,8 +92,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // Draws the text only. A fixed-size label whose text is wider than itself
-    // draws it condensed to its width, so that nothing is cut off.
+    // Draws the text only. A fixed-size label whose text is wider than itself,
+    // or a fitting one held narrower than its text, draws it condensed to its
+    // width, so that nothing is cut off.
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
