@@ -5,7 +5,7 @@ APP ?= test
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-dev build run check check-sanitize check-memcheck fuzz bench screenshots clean
+.PHONY: all deps deps-dev build run check check-atspi check-sanitize check-memcheck fuzz bench screenshots clean
 
 all: build
 
@@ -29,6 +29,11 @@ run:
 
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A screen reader's walk over both windows: every visible day cell's
+# description read over AT-SPI on a virtual X server, against lunarcal.
+check-atspi: build
+	tools/atspi-walk $(BUILD)
 
 # Every test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
 # the first report fails the run.

@@ -342,28 +342,24 @@ void Tfram_Calendar::ShowPage()
 
 // ---- keys and the wheel ------------------------------------------------------------
 
-bool Tfram_Calendar::CalendarKeyPress(const QKeyEvent& event)
+CalendarActions Tfram_Calendar::KeyActions()
 {
-    const auto move = [this](int days) {
-        Navigate([this, days] { MoveChosenDay(Page, PageVariant::Frame, Cursor, click_Day, days); });
-    };
-    switch (CalendarKeyOf(event)) {
-    case CalendarKey::None: return false;
-    case CalendarKey::PriorMonth: Call_PriorMonth->trigger(); break;
-    case CalendarKey::NextMonth: Call_NextMonth->trigger(); break;
-    case CalendarKey::PriorYear: Call_PriorYear->trigger(); break;
-    case CalendarKey::NextYear: Call_NextYear->trigger(); break;
-    case CalendarKey::Today: Call_PresentDay->trigger(); break;
-    case CalendarKey::DayBefore: move(-1); break;
-    case CalendarKey::DayAfter: move(1); break;
-    case CalendarKey::WeekBefore: move(-7); break;
-    case CalendarKey::WeekAfter: move(7); break;
-    case CalendarKey::CopyDay: CopyChosenDay(Page, PageVariant::Frame); break;
-    case CalendarKey::MonthMenu: OpenMenuBelow(*MenuMonth, *lbl_ChooseMonth); break;
-    case CalendarKey::YearMenu: OpenMenuBelow(*MenuYear, *lbl_ChooseYear); break;
-    }
-    return true;
+    return {[this] { Call_PriorMonth->trigger(); },
+            [this] { Call_NextMonth->trigger(); },
+            [this] { Call_PriorYear->trigger(); },
+            [this] { Call_NextYear->trigger(); },
+            [this] { Call_PresentDay->trigger(); },
+            [this](int days) {
+                Navigate([this, days] { MoveChosenDay(Page, PageVariant::Frame, Cursor, click_Day, days); });
+            },
+            [this] { CopyChosenDay(Page, PageVariant::Frame); },
+            MenuMonth,
+            lbl_ChooseMonth,
+            MenuYear,
+            lbl_ChooseYear};
 }
+
+bool Tfram_Calendar::CalendarKeyPress(const QKeyEvent& event) { return RunCalendarKey(event, KeyActions()); }
 
 void Tfram_Calendar::keyPressEvent(QKeyEvent* event)
 {
@@ -373,11 +369,7 @@ void Tfram_Calendar::keyPressEvent(QKeyEvent* event)
 void Tfram_Calendar::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    if (!initialised_) return;
-    for (int n = wheel_.Take(*event); n != 0; n += n > 0 ? -1 : 1) {
-        if (n > 0) Call_PriorMonth->trigger();
-        else Call_NextMonth->trigger();
-    }
+    if (initialised_) wheel_.Turn(*event, KeyActions());
 }
 
 // ---- strokes and long taps ---------------------------------------------------------

@@ -155,6 +155,7 @@ private:
     template <typename Operation>
     void Navigate(Operation operation);
     void LongTapFired();
+    CalendarActions KeyActions();
 
     bool initialised_ = false;
     WheelNotches wheel_;

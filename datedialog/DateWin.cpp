@@ -384,28 +384,24 @@ void TFRM_Date::ShowPage()
                       Label22, &DayLabels, &LunarLabels, shap_ChooseBox});
 }
 
-bool TFRM_Date::CalendarKeyPress(const QKeyEvent& event)
+CalendarActions TFRM_Date::KeyActions()
 {
-    const auto move = [this](int days) {
-        Navigate([this, days] { MoveChosenDay(Page, PageVariant::Dialog, Cursor, clickDay_, days); });
-    };
-    switch (CalendarKeyOf(event)) {
-    case CalendarKey::None: return false;
-    case CalendarKey::PriorMonth: btn_PriorMonthClick(); break;
-    case CalendarKey::NextMonth: btn_NextMonthClick(); break;
-    case CalendarKey::PriorYear: btn_PriorYearClick(); break;
-    case CalendarKey::NextYear: btn_NextYearClick(); break;
-    case CalendarKey::Today: lbl_NowDayClick(); break;
-    case CalendarKey::DayBefore: move(-1); break;
-    case CalendarKey::DayAfter: move(1); break;
-    case CalendarKey::WeekBefore: move(-7); break;
-    case CalendarKey::WeekAfter: move(7); break;
-    case CalendarKey::CopyDay: CopyChosenDay(Page, PageVariant::Dialog); break;
-    case CalendarKey::MonthMenu: OpenMenuBelow(*MenuMonth, *lbl_ChooseMonth); break;
-    case CalendarKey::YearMenu: OpenMenuBelow(*MenuYear, *lbl_ChooseYear); break;
-    }
-    return true;
+    return {[this] { btn_PriorMonthClick(); },
+            [this] { btn_NextMonthClick(); },
+            [this] { btn_PriorYearClick(); },
+            [this] { btn_NextYearClick(); },
+            [this] { lbl_NowDayClick(); },
+            [this](int days) {
+                Navigate([this, days] { MoveChosenDay(Page, PageVariant::Dialog, Cursor, clickDay_, days); });
+            },
+            [this] { CopyChosenDay(Page, PageVariant::Dialog); },
+            MenuMonth,
+            lbl_ChooseMonth,
+            MenuYear,
+            lbl_ChooseYear};
 }
+
+bool TFRM_Date::CalendarKeyPress(const QKeyEvent& event) { return RunCalendarKey(event, KeyActions()); }
 
 // The arrow buttons pass the calendar's keys to the dialog before they could
 // move the focus with the arrow keys.
@@ -423,10 +419,7 @@ void TFRM_Date::keyPressEvent(QKeyEvent* event)
 void TFRM_Date::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    for (int n = wheel_.Take(*event); n != 0; n += n > 0 ? -1 : 1) {
-        if (n > 0) btn_PriorMonthClick();
-        else btn_NextMonthClick();
-    }
+    wheel_.Turn(*event, KeyActions());
 }
 
 void TFRM_Date::showEvent(QShowEvent* event)

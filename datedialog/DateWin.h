@@ -138,6 +138,7 @@ private:
     template <typename Operation>
     void Navigate(Operation operation);
     void FocusWindowChanged(QWindow* window);
+    CalendarActions KeyActions();
 
     std::int32_t clickDay_ = 0;  // unused by the dialog's cell operations
     bool shown_ = false;

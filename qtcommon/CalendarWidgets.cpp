@@ -390,8 +390,9 @@ void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabe
 {
     labels.Month->SetLabelText(ToQString(page.MonthText));
     labels.Year->SetLabelText(ToQString(page.YearText));
-    labels.Month->setAccessibleName(HeaderName(page.MonthText, u"月"_qs));
-    labels.Year->setAccessibleName(HeaderName(page.YearText, u"年"_qs));
+    for (const auto& [label, text, unit] : {std::tuple{labels.Month, &page.MonthText, u"月"_qs},
+                                             std::tuple{labels.Year, &page.YearText, u"年"_qs}})
+        if (const QString name = HeaderName(*text, unit); label->accessibleName() != name) label->setAccessibleName(name);
     labels.BackYear->SetLabelText(ToQString(page.BackYearText));
     labels.BackMonth->SetLabelText(ToQString(page.BackMonthText));
     labels.ChineseDate->SetLabelText(ToQString(page.ChineseDateLine));
@@ -465,6 +466,26 @@ CalendarKey CalendarKeyOf(const QKeyEvent& event)
     }
 }
 
+bool RunCalendarKey(const QKeyEvent& event, const CalendarActions& a)
+{
+    switch (CalendarKeyOf(event)) {
+    case CalendarKey::None: return false;
+    case CalendarKey::PriorMonth: a.PriorMonth(); break;
+    case CalendarKey::NextMonth: a.NextMonth(); break;
+    case CalendarKey::PriorYear: a.PriorYear(); break;
+    case CalendarKey::NextYear: a.NextYear(); break;
+    case CalendarKey::Today: a.Today(); break;
+    case CalendarKey::DayBefore: a.MoveDay(-1); break;
+    case CalendarKey::DayAfter: a.MoveDay(1); break;
+    case CalendarKey::WeekBefore: a.MoveDay(-7); break;
+    case CalendarKey::WeekAfter: a.MoveDay(7); break;
+    case CalendarKey::CopyDay: a.CopyDay(); break;
+    case CalendarKey::MonthMenu: OpenMenuBelow(*a.MonthMenu, *a.MonthLabel); break;
+    case CalendarKey::YearMenu: OpenMenuBelow(*a.YearMenu, *a.YearLabel); break;
+    }
+    return true;
+}
+
 QString CalendarKeysHelp()
 {
     return u"PageUp, PageDown               the month before, the month after\n"
@@ -484,6 +505,14 @@ int WheelNotches::Take(const QWheelEvent& event)
     const int notches = rest_ / Notch;
     rest_ -= notches * Notch;
     return notches;
+}
+
+void WheelNotches::Turn(const QWheelEvent& event, const CalendarActions& actions)
+{
+    for (int n = Take(event); n != 0; n += n > 0 ? -1 : 1) {
+        if (n > 0) actions.PriorMonth();
+        else actions.NextMonth();
+    }
 }
 
 void CopyChosenDay(const MonthPage& page, PageVariant variant)

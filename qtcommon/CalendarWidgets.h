@@ -1,13 +1,11 @@
 // Qt building blocks both calendar windows share: the label, shape and menu
-// kinds their designs use, the fonts, the locale's month names, and the way a
-// month page reaches the labels.
+// kinds their designs use, the fonts, the locale's month names, the way a
+// month page reaches the labels, the calendar's keys and wheel, and what
+// screen readers and tooltips tell of the days.
 #pragma once
 
 #include <array>
 #include <functional>
-
-class QKeyEvent;
-class QWheelEvent;
 #include <optional>
 
 #include <QAccessible>
@@ -19,6 +17,9 @@ class QWheelEvent;
 #include <QWidget>
 
 #include "MonthPage.h"
+
+class QKeyEvent;
+class QWheelEvent;
 
 QString ToQString(std::u16string_view text);
 std::u16string FromQString(const QString& text);
@@ -91,8 +92,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // Draws the text only. A fixed-size label whose text is wider than itself
-    // draws it condensed to its width, so that nothing is cut off.
+    // Draws the text only. A fixed-size label whose text is wider than itself,
+    // or a fitting one held narrower than its text, draws it condensed to its
+    // width, so that nothing is cut off.
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -174,6 +176,20 @@ enum class CalendarKey {
 };
 CalendarKey CalendarKeyOf(const QKeyEvent& event);
 
+// What a window does for the calendar's keys and the wheel.
+struct CalendarActions {
+    std::function<void()> PriorMonth, NextMonth, PriorYear, NextYear, Today;
+    std::function<void(int days)> MoveDay;  // the chosen day `days` days on
+    std::function<void()> CopyDay;
+    QMenu* MonthMenu;
+    QWidget* MonthLabel;  // the month menu opens below it
+    QMenu* YearMenu;
+    QWidget* YearLabel;
+};
+
+// Runs what a key does; false for a key that is none of the calendar's.
+bool RunCalendarKey(const QKeyEvent& event, const CalendarActions& actions);
+
 // The keys in words, one a line, as the windows' help shows them.
 QString CalendarKeysHelp();
 
@@ -182,6 +198,8 @@ QString CalendarKeysHelp();
 class WheelNotches {
 public:
     int Take(const QWheelEvent& event);
+    // Turns a month a notch: up, the month before.
+    void Turn(const QWheelEvent& event, const CalendarActions& actions);
 
 private:
     int rest_ = 0;

@@ -42,13 +42,7 @@ class DateWinKeyboardTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        SetCurrentDateOverride(std::nullopt);
-        SetExceptionReporter(nullptr);
-        QToolTip::hideText();
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    }
+    void cleanup() { CleanUpAfterTest(); }
 
     // Ten presses of Enter 40 ms apart are ten steps, as ten of Space are.
     void enterCountsEveryPress_data()
@@ -99,22 +93,8 @@ private slots:
     // the key does the same.
     void keys_data()
     {
-        QTest::addColumn<QDate>("today");
-        QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("header");
-        QTest::addColumn<QDate>("chosen");
+        AddKeyColumnsAndCommonRows();
         const QDate t(2017, 7, 23);
-        QTest::newRow("PageDown") << t << "PgDown" << "2017-8" << QDate(2017, 8, 23);
-        QTest::newRow("PageUp") << t << "PgUp" << "2017-6" << QDate(2017, 6, 23);
-        QTest::newRow("Ctrl+PageDown") << t << "Ctrl+PgDown" << "2018-7" << QDate(2018, 7, 23);
-        QTest::newRow("Ctrl+PageUp") << t << "Ctrl+PgUp" << "2016-7" << QDate(2016, 7, 23);
-        QTest::newRow("Shift+PageDown") << t << "Shift+PgDown" << "2018-7" << QDate(2018, 7, 23);
-        QTest::newRow("Shift+PageUp") << t << "Shift+PgUp" << "2016-7" << QDate(2016, 7, 23);
-        QTest::newRow("Home") << t << "Ctrl+PgDown, PgDown, Home" << "2017-7" << t;
-        QTest::newRow("Left") << t << "Left" << "2017-7" << QDate(2017, 7, 22);
-        QTest::newRow("Right") << t << "Right" << "2017-7" << QDate(2017, 7, 24);
-        QTest::newRow("Up") << t << "Up" << "2017-7" << QDate(2017, 7, 16);
-        QTest::newRow("Down") << t << "Down" << "2017-7" << QDate(2017, 7, 30);
         QTest::newRow("Right turns the page") << QDate(2017, 7, 31) << "Right" << "2017-8" << QDate(2017, 8, 1);
         QTest::newRow("Up turns the page") << QDate(2017, 7, 3) << "Up" << "2017-6" << QDate(2017, 6, 26);
         QTest::newRow("Left stops at 1901") << QDate(1901, 1, 1) << "Left, Up" << "1901-1" << QDate(1901, 1, 1);

@@ -3,11 +3,21 @@
 
 #include <QAccessible>
 #include <QKeySequence>
+#include <QToolTip>
 #include <QtTest>
 
 #include "CalendarWidgets.h"
 #include "DayText.h"
 #include "KeyNavigation.h"
+
+// After each test: today unpinned, no reporter, no tooltip or menu left open.
+inline void CleanUpAfterTest()
+{
+    SetCurrentDateOverride(std::nullopt);
+    SetExceptionReporter(nullptr);
+    QToolTip::hideText();
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
 
 inline TDateTime DateOf(QDate d)
 {
@@ -98,3 +108,25 @@ public:
 private:
     QList<std::pair<const QObject*, QAccessible::Event>> events_;
 };
+
+// The rows both windows' key tests share: each key once from 23 July 2017
+// (today), columns today, keys, header ("2017-8"), chosen day.
+inline void AddKeyColumnsAndCommonRows()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QDate>("chosen");
+    const QDate t(2017, 7, 23);
+    QTest::newRow("PageDown") << t << "PgDown" << "2017-8" << QDate(2017, 8, 23);
+    QTest::newRow("PageUp") << t << "PgUp" << "2017-6" << QDate(2017, 6, 23);
+    QTest::newRow("Ctrl+PageDown") << t << "Ctrl+PgDown" << "2018-7" << QDate(2018, 7, 23);
+    QTest::newRow("Ctrl+PageUp") << t << "Ctrl+PgUp" << "2016-7" << QDate(2016, 7, 23);
+    QTest::newRow("Shift+PageDown") << t << "Shift+PgDown" << "2018-7" << QDate(2018, 7, 23);
+    QTest::newRow("Shift+PageUp") << t << "Shift+PgUp" << "2016-7" << QDate(2016, 7, 23);
+    QTest::newRow("Home") << t << "Ctrl+PgDown, PgDown, Home" << "2017-7" << t;
+    QTest::newRow("Left") << t << "Left" << "2017-7" << QDate(2017, 7, 22);
+    QTest::newRow("Right") << t << "Right" << "2017-7" << QDate(2017, 7, 24);
+    QTest::newRow("Up") << t << "Up" << "2017-7" << QDate(2017, 7, 16);
+    QTest::newRow("Down") << t << "Down" << "2017-7" << QDate(2017, 7, 30);
+}
