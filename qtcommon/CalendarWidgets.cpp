@@ -488,14 +488,16 @@ bool RunCalendarKey(const QKeyEvent& event, const CalendarActions& a)
 
 QString CalendarKeysHelp()
 {
-    return u"PageUp, PageDown               the month before, the month after\n"
-           u"Ctrl+PageUp, Ctrl+PageDown     the year before, the year after (Shift as well)\n"
-           u"Home                           today\n"
-           u"Left, Right                    the day before, the day after\n"
-           u"Up, Down                       the week before, the week after\n"
-           u"Ctrl+C                         copy the chosen day\n"
-           u"M, Y                           open the month menu, the year menu\n"
-           u"mouse wheel                    a month a notch (up: the month before)\n"_qs;
+    return u"  PageUp, PageDown                the month before, after\n"
+           u"  Ctrl+PageUp, Ctrl+PageDown      the year before, after\n"
+           u"  Shift+PageUp, Shift+PageDown    the year before, after\n"
+           u"  Home                            today\n"
+           u"  Left, Right                     the day before, after\n"
+           u"  Up, Down                        the week before, after\n"
+           u"  Ctrl+C                          copies the chosen day\n"
+           u"  M                               opens the month menu\n"
+           u"  Y                               opens the year menu\n"
+           u"  mouse wheel                     a month a notch (up: the month before)\n"_qs;
 }
 
 int WheelNotches::Take(const QWheelEvent& event)

@@ -26,17 +26,7 @@ constexpr std::string_view HelpBody =
     "  --version   the program's version\n"
     "  --          ends the options\n"
     "\n"
-    "Keys:\n"
-    "  PageUp, PageDown                the month before, after\n"
-    "  Ctrl+PageUp, Ctrl+PageDown      the year before, after\n"
-    "  Shift+PageUp, Shift+PageDown    the year before, after\n"
-    "  Home                            today\n"
-    "  Left, Right                     the day before, after\n"
-    "  Up, Down                        the week before, after\n"
-    "  Ctrl+C                          copies the chosen day\n"
-    "  M                               opens the month menu\n"
-    "  Y                               opens the year menu\n"
-    "  mouse wheel                     a month a notch (up: the month before)\n";
+    "Keys:\n";
 
 WindowCommand Failure(std::string reason) { return {WindowCommand::Kind::Error, std::nullopt, std::move(reason)}; }
 
@@ -67,7 +57,8 @@ WindowCommand ParseWindowCommandLine(const WindowProgram& program, const std::ve
     if (help) {
         return {WindowCommand::Kind::Help, std::nullopt,
                 "usage: " + name + " [DATE]\n       " + name + " --help | --version\n\n" +
-                    std::string(program.Description) + "\n" + std::string(HelpBody)};
+                    std::string(program.Description) + "\n" + std::string(HelpBody) +
+                    CalendarKeysHelp().toStdString()};
     }
     if (version) return {WindowCommand::Kind::Version, std::nullopt, name + " " + std::string(Version) + "\n"};
     return command;
