@@ -88,37 +88,6 @@ QString ArrowOf(QWidget& button)
     return down > up ? u"down"_qs : u"up"_qs;
 }
 
-// One notch of the mouse wheel over a point of the window.
-void SendWheel(QWidget& window, QPoint at, int delta)
-{
-    QWidget* target = window.childAt(at);
-    if (!target) target = &window;
-    QWheelEvent wheel(target->mapFrom(&window, QPointF(at)), window.mapToGlobal(QPointF(at)), {}, {0, delta},
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &wheel);
-}
-
-// A key of the windows' keyboard list (or another one), as the monkeys press them.
-template <typename Pick>
-void SendMonkeyKey(QWindow* window, Pick& pick)
-{
-    struct Press {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-    };
-    static const Press keys[]{
-        {Qt::Key_PageUp, {}},       {Qt::Key_PageDown, {}},     {Qt::Key_PageUp, Qt::ControlModifier},
-        {Qt::Key_PageDown, Qt::ControlModifier}, {Qt::Key_PageUp, Qt::ShiftModifier}, {Qt::Key_PageDown, Qt::ShiftModifier},
-        {Qt::Key_Home, {}},         {Qt::Key_Left, {}},         {Qt::Key_Right, {}},
-        {Qt::Key_Up, {}},           {Qt::Key_Down, {}},         {Qt::Key_C, Qt::ControlModifier},
-        {Qt::Key_M, {}},            {Qt::Key_Y, {}},            {Qt::Key_Space, {}},
-        {Qt::Key_Return, {}},       {Qt::Key_Enter, {}},        {Qt::Key_Tab, {}},
-        {Qt::Key_Backtab, {}},      {Qt::Key_Escape, {}},       {Qt::Key_A, {}},
-    };
-    const Press& p = keys[pick(static_cast<int>(std::size(keys)))];
-    QTest::keyClick(window, p.key, p.modifiers);
-}
-
 // A click on a year or a month of the pop-up menus.
 void PickYearAndMonth(TFRM_Date& d, int year, int month)
 {
@@ -799,7 +768,7 @@ private slots:
                 break;
             }
             default: {  // a key, with or without Ctrl or Shift, to whatever has the focus
-                SendMonkeyKey(window, pick);
+                SendMonkeyKey(window, pick(MonkeyKeyCount));
                 break;
             }
             }

@@ -1,6 +1,9 @@
 #include "WindowChecks.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QTest>
+#include <QWheelEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -162,4 +165,33 @@ QImage RenderAlone(const QWidget& widget)
     image.fill(Qt::transparent);
     const_cast<QWidget&>(widget).render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
     return image;
+}
+
+void SendWheel(QWidget& window, QPoint at, int delta)
+{
+    QWidget* target = window.childAt(at);
+    if (!target) target = &window;
+    QWheelEvent wheel(target->mapFrom(&window, QPointF(at)), window.mapToGlobal(QPointF(at)), {}, {0, delta},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+void SendMonkeyKey(QWindow* window, int index)
+{
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    static const Press keys[MonkeyKeyCount]{
+        {Qt::Key_PageUp, {}},   {Qt::Key_PageDown, {}}, {Qt::Key_PageUp, Qt::ControlModifier},
+        {Qt::Key_PageDown, Qt::ControlModifier},         {Qt::Key_PageUp, Qt::ShiftModifier},
+        {Qt::Key_PageDown, Qt::ShiftModifier},           {Qt::Key_Home, {}},
+        {Qt::Key_Left, {}},     {Qt::Key_Right, {}},    {Qt::Key_Up, {}},
+        {Qt::Key_Down, {}},     {Qt::Key_C, Qt::ControlModifier},                 {Qt::Key_M, {}},
+        {Qt::Key_Y, {}},        {Qt::Key_Space, {}},    {Qt::Key_Return, {}},
+        {Qt::Key_Enter, {}},    {Qt::Key_Tab, {}},      {Qt::Key_Backtab, {}},
+        {Qt::Key_Escape, {}},   {Qt::Key_A, {}},
+    };
+    const Press& p = keys[index];
+    QTest::keyClick(window, p.key, p.modifiers);
 }

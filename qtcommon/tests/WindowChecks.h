@@ -82,3 +82,10 @@ QString ResolvedFamily(const QFont& font);
 
 // A widget drawn alone (without its children) over a transparent image.
 QImage RenderAlone(const QWidget& widget);
+
+// The monkeys' input beyond the pointer: one notch of the mouse wheel over a
+// point of a window, and key number `index` (0 to MonkeyKeyCount - 1) of the
+// windows' keyboard list and a few others, with and without Ctrl or Shift.
+void SendWheel(QWidget& window, QPoint at, int delta);
+inline constexpr int MonkeyKeyCount = 21;
+void SendMonkeyKey(QWindow* window, int index);
