@@ -176,6 +176,7 @@ private slots:
             QCOMPARE(label->isVisible(), l.visible);
             QCOMPARE(label->PopupMenu() ? label->PopupMenu()->objectName() : QString(), QString::fromLatin1(l.menu));
             QVERIFY2(!label->autoFillBackground(), l.name);
+            if (l.visible && !text.isEmpty()) QCOMPARE(CheckInk(*label), QString());
         }
 
         struct Shape {
@@ -250,6 +251,7 @@ private slots:
                 QVERIFY(!l->PopupMenu());
                 QVERIFY(!l->autoFillBackground());
                 QCOMPARE(l->parentWidget(), f.lay_Choose);
+                if (l->isVisible()) QCOMPARE(CheckInk(*l), QString());
             }
         }
         QCOMPARE(CheckWindowPage(ViewOf(f)), QString());
@@ -390,16 +392,20 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("ms");
         QTest::addColumn<bool>("fires");
+        QTest::addColumn<int>("drift");  // how far the pointer moves while held
         for (const char* target : {"day", "caption", "month", "year"}) {
-            QTest::addRow("%s held 450 ms", target) << target << 450 << false;
-            QTest::addRow("%s held 650 ms", target) << target << 650 << true;
+            QTest::addRow("%s held 450 ms", target) << target << 450 << false << 0;
+            QTest::addRow("%s held 650 ms", target) << target << 650 << true << 0;
         }
+        QTest::newRow("day held 650 ms, drifting 6") << "day" << 650 << true << 6;
+        QTest::newRow("day held 650 ms, moved 20") << "day" << 650 << false << 20;
     }
     void longTapDelay()
     {
         QFETCH(QString, target);
         QFETCH(int, ms);
         QFETCH(bool, fires);
+        QFETCH(int, drift);
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
         const bool cell = target == u"day"_qs || target == u"caption"_qs;
@@ -422,13 +428,14 @@ private slots:
                 QCOMPARE(f.click_Day, 28);
                 f.Page.ChineseDateLine = u"stale";
             }
+            if (drift) QTest::mouseMove(window, At(*host, label, {10 + drift, 10}));
             QTest::qWait(ms);
             const bool now = fired();
-            QTest::mouseRelease(window, Qt::LeftButton, {}, At(*host, label, {10, 10}));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, At(*host, label, {10 + drift, 10}));
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
             // A hold the machine stretched near the delay proves nothing about
             // a shorter one (Qt's coarse timers may fire 5% early): hold again.
-            if (fires || held.elapsed() < 475) result = now;
+            if (ms >= 500 || held.elapsed() < 475) result = now;
         }
         QVERIFY2(result.has_value(), "the machine never held a press for less than 475 ms");
         QCOMPARE(*result, fires);

@@ -36,15 +36,6 @@ WindowView ViewOf(const TFRM_Date& d)
             GridLayout{{18, 88}, {18, 101}, 54, 42, {40, 20}, {40, 22}, {-2, -3}, QPoint(-2, -17), 15}};
 }
 
-// Whether an image leaves anything uncovered.
-bool HasClearPixels(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() == 0) return true;
-    return false;
-}
-
 // The free fonts that stand in for the design's fonts on Linux.
 QString StandIn(const QString& design)
 {
@@ -201,9 +192,9 @@ private slots:
                 QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, l.alignment & Qt::AlignHorizontal_Mask);
             QCOMPARE(label->isVisible(), l.visible);
             QCOMPARE(label->PopupMenu() ? label->PopupMenu()->objectName() : QString(), QString::fromLatin1(l.menu));
-            // Text only: no background of its own.
+            // Text only, drawn in its colour where its alignment puts it.
             QVERIFY2(!label->autoFillBackground(), l.name);
-            if (l.visible) QVERIFY2(HasClearPixels(RenderAlone(*label)), l.name);
+            if (l.visible && !text.isEmpty()) QCOMPARE(CheckInk(*label), QString());
         }
         // The background month sits on the footer band with the height of its
         // text; the background year fills the space up to the header band.
@@ -239,7 +230,12 @@ private slots:
                 QCOMPARE(image.pixelColor(s.rect.width() - 1, s.rect.height() - 1), s.outline);
             }
         }
+        // The bevel: an etched line along its bottom edge, nothing above it.
         QCOMPARE(d->Bevel2->geometry(), QRect(13, 64, 362, 10));
+        const QImage bevel = RenderAlone(*d->Bevel2);
+        QCOMPARE(bevel.pixelColor(180, 9), QColor(Qt::white));
+        QVERIFY(bevel.pixelColor(180, 8).red() < 200 && bevel.pixelColor(180, 8).alpha() == 255);
+        QCOMPARE(bevel.pixelColor(180, 4).alpha(), 0);
 
         struct ArrowButton {
             const char* name;
@@ -292,6 +288,7 @@ private slots:
                 QVERIFY(!l->PopupMenu());
                 QVERIFY(!l->autoFillBackground());
                 QCOMPARE(l->focusPolicy(), Qt::NoFocus);
+                if (l->isVisible()) QCOMPARE(CheckInk(*l), QString());
             }
         }
         QCOMPARE(CheckWindowPage(ViewOf(*d)), QString());
@@ -575,6 +572,8 @@ private slots:
         QTest::newRow("its message box") << "message box" << false;
         QTest::newRow("a box over its message box") << "nested box" << false;
         QTest::newRow("a window over another window") << "window over window" << true;
+        QTest::newRow("a pop-up menu without an owner") << "free menu" << false;
+        QTest::newRow("a tooltip") << "tooltip" << false;
         QTest::newRow("no window of the program") << "none" << false;
     }
     void deactivation()
@@ -619,6 +618,21 @@ private slots:
                 inner->setAttribute(Qt::WA_DeleteOnClose);
                 activate(inner);
             }
+        } else if (what == u"free menu"_qs || what == u"tooltip"_qs) {
+            // Pop-ups and tips take no activation; where a platform gives them
+            // the focus all the same, the dialog stays.
+            if (what == u"free menu"_qs) {
+                auto* menu = new QMenu;
+                menu->addAction(u"x"_qs);
+                windows.emplace_back(menu);
+                menu->popup(d->mapToGlobal(QPoint(60, 60)));
+                QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+            } else {
+                windows.push_back(std::make_unique<QWidget>(nullptr, Qt::ToolTip));
+                windows.back()->resize(40, 20);
+                windows.back()->show();
+            }
+            emit qApp->focusWindowChanged(windows.back()->windowHandle());
         } else {
             // The platform reports that no window of the program has the focus.
             emit qApp->focusWindowChanged(nullptr);

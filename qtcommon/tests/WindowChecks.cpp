@@ -167,6 +167,34 @@ QImage RenderAlone(const QWidget& widget)
     return image;
 }
 
+QString CheckInk(const TLabel& label)
+{
+    const QImage image = RenderAlone(label);
+    const QColor colour = label.FontColour();
+    QRect ink;
+    bool clear = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            clear = clear || c.alpha() == 0;
+            // Anti-aliased edges blend the colour with transparency only.
+            if (c.alpha() > 80 && std::abs(c.red() - colour.red()) < 60 && std::abs(c.green() - colour.green()) < 60 &&
+                std::abs(c.blue() - colour.blue()) < 60)
+                ink |= QRect(x, y, 1, 1);
+        }
+    const QString name = label.objectName() + u": "_qs;
+    if (!clear) return name + u"draws a background"_qs;
+    if (ink.isEmpty()) return name + u"no text in "_qs + colour.name();
+    const Qt::Alignment a = label.alignment();
+    const int slack = std::max(4, label.width() / 6);
+    if ((a & Qt::AlignHCenter) && std::abs(ink.center().x() - label.width() / 2) > slack) return name + u"not centred"_qs;
+    if ((a & Qt::AlignRight) && label.width() - 1 - ink.right() > slack) return name + u"not on the right"_qs;
+    if ((a & Qt::AlignLeft) && ink.left() > slack) return name + u"not on the left"_qs;
+    if ((a & Qt::AlignTop) && ink.top() > label.height() / 2) return name + u"not at the top"_qs;
+    if ((a & Qt::AlignBottom) && ink.bottom() < label.height() / 2) return name + u"not at the bottom"_qs;
+    return {};
+}
+
 void SendWheel(QWidget& window, QPoint at, int delta)
 {
     QWidget* target = window.childAt(at);

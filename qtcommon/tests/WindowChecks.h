@@ -83,6 +83,11 @@ QString ResolvedFamily(const QFont& font);
 // A widget drawn alone (without its children) over a transparent image.
 QImage RenderAlone(const QWidget& widget);
 
+// Empty when a label draws its text in its font colour, placed as its
+// alignment says (left, right or centred; in the top or bottom half for top
+// or bottom), and nothing else; otherwise what is wrong.
+QString CheckInk(const TLabel& label);
+
 // The monkeys' input beyond the pointer: one notch of the mouse wheel over a
 // point of a window, and key number `index` (0 to MonkeyKeyCount - 1) of the
 // windows' keyboard list and a few others, with and without Ctrl or Shift.
