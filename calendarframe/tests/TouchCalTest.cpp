@@ -57,12 +57,13 @@ void HoldWith(Input input, TForm1& host, QPoint at, int ms)
 }
 
 // The frame's grid: cell i's day label at (10 + 50c, 6 + 40r), its caption
-// 18 lower, both 43 x 20; the box always on the day label.
+// 18 lower, both 43 x 20; the box always on the day label. Captions in 12
+// units, a holiday's long name in 10.
 WindowView ViewOf(const Tfram_Calendar& f)
 {
     return {PageVariant::Frame, f.lbl_ChooseMonth, f.lbl_ChooseYear, f.lbl_BackYear, f.lbl_BackMonth,
             f.lbl_ChnDateShow, f.lbl_Vaction, f.lbl_Star, &f.DayLabels, &f.LunarLabels, f.Choose_Box, &f.Cursor,
-            GridLayout{{10, 6}, {10, 24}, 50, 40, {43, 20}, {43, 20}, {0, 0}, std::nullopt, 16}};
+            GridLayout{{10, 6}, {10, 24}, 50, 40, {43, 20}, {43, 20}, {0, 0}, std::nullopt, 16, {12, 10}}};
 }
 
 // A primary-button drag that takes `ms` by the events' clock, in five equal steps.

@@ -28,12 +28,12 @@ QPoint Inside(const QWidget* w, int dy = -1) { return {w->width() / 2, dy < 0 ? 
 
 // The dialog's grid: cell i's day label at (18 + 54c, 88 + 42r), its caption
 // 13 lower; the box 2 left of and 3 above a pressed day label, 17 above a
-// pressed caption; day numbers in 11 points (15 pixels).
+// pressed caption; day numbers in 11 points (15 pixels), captions in 12 pixels.
 WindowView ViewOf(const TFRM_Date& d)
 {
     return {PageVariant::Dialog, d.lbl_ChooseMonth, d.lbl_ChooseYear, d.lbl_BackYear, d.lbl_BackMonth,
             d.lbl_ChnDateShow, d.lbl_Vaction, d.Label22, &d.DayLabels, &d.LunarLabels, d.shap_ChooseBox, &d.Cursor,
-            GridLayout{{18, 88}, {18, 101}, 54, 42, {40, 20}, {40, 22}, {-2, -3}, QPoint(-2, -17), 15}};
+            GridLayout{{18, 88}, {18, 101}, 54, 42, {40, 20}, {40, 22}, {-2, -3}, QPoint(-2, -17), 15, {12}}};
 }
 
 // The free fonts that stand in for the design's fonts on Linux.

@@ -133,6 +133,7 @@ QString CheckWindowPage(const WindowView& v)
         if (lunar.text().isEmpty()) return Where(i, "no caption");
         if (!AllowedCaptionColour(v.variant, lunar.FontColour())) return Where(i, "caption colour");
         if (day.font().pixelSize() != g.daySizePixels) return Where(i, "day size");
+        if (!g.captionSizesPixels.contains(lunar.font().pixelSize())) return Where(i, "caption size");
         const int tag = v.variant == PageVariant::Dialog ? k : i;
         if (day.Tag != tag || lunar.Tag != tag) return Where(i, "tag");
     }

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -31,6 +32,7 @@ struct GridLayout {
     QPoint boxOffsetDay;                   // the box after a composition or a press on a day label
     std::optional<QPoint> boxOffsetLunar;  // after a press on a caption; none when the box keeps to the day label
     int daySizePixels;                     // font size of a day number after a composition
+    QList<int> captionSizesPixels;         // font sizes a caption may have
 };
 
 // The controls a window shows its page in, and its cursor.
