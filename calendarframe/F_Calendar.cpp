@@ -393,7 +393,7 @@ bool Tfram_Calendar::eventFilter(QObject* watched, QEvent* event)
         if (e->button() != Qt::LeftButton) break;
         press_.active = true;
         press_.start = e->globalPosition();
-        press_.clock.start();
+        press_.startTime = e->timestamp();
         press_.area = TouchAreaOf(widget);
         press_.target = widget;
         press_.held = press_.moved = false;
@@ -418,7 +418,8 @@ bool Tfram_Calendar::eventFilter(QObject* watched, QEvent* event)
         longTap_.stop();
         press_.active = false;
         const QPointF d = e->globalPosition() - press_.start;
-        const Stroke stroke{d.x(), d.y(), static_cast<double>(press_.clock.elapsed()), press_.held};
+        const double duration = static_cast<double>(e->timestamp() - press_.startTime);
+        const Stroke stroke{d.x(), d.y(), duration, press_.held};
         const SwipeDirection direction = ClassifyStroke(stroke);
         if (direction != SwipeDirection::None && press_.area) GestureManager1->Run(press_.area, direction);
         break;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <array>
@@ -160,11 +159,13 @@ private:
     bool initialised_ = false;
     WheelNotches wheel_;
 
-    // The stroke being followed: where it began, when, and over which area.
+    // The stroke being followed: where it began, when (the press event's own
+    // timestamp, so that a stroke's duration is the user's, not the time the
+    // program took to handle it), and over which area.
     struct Press {
         bool active = false;
         QPointF start;
-        QElapsedTimer clock;
+        quint64 startTime = 0;
         QPointer<QWidget> area;
         QPointer<QWidget> target;  // the control pressed
         bool held = false;         // a long tap fired

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "Unit1.h"
+#include "WindowChecks.h"
 
 namespace {
 
@@ -55,6 +56,25 @@ void HoldWith(Input input, TForm1& host, QPoint at, int ms)
     QCoreApplication::processEvents();
 }
 
+// The frame's grid: cell i's day label at (10 + 50c, 6 + 40r), its caption
+// 18 lower, both 43 x 20; the box always on the day label. Captions in 12
+// units, a holiday's long name in 10.
+WindowView ViewOf(const Tfram_Calendar& f)
+{
+    return {PageVariant::Frame, f.lbl_ChooseMonth, f.lbl_ChooseYear, f.lbl_BackYear, f.lbl_BackMonth,
+            f.lbl_ChnDateShow, f.lbl_Vaction, f.lbl_Star, &f.DayLabels, &f.LunarLabels, f.Choose_Box, &f.Cursor,
+            GridLayout{{10, 6}, {10, 24}, 50, 40, {43, 20}, {43, 20}, {0, 0}, std::nullopt, 16, {12, 10}}};
+}
+
+// A primary-button drag that takes `ms` by the events' clock, in five equal steps.
+void TimedStroke(TForm1& host, QPoint from, QPoint to, int ms)
+{
+    QWindow* window = host.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int s = 1; s <= 4; ++s) QTest::mouseMove(window, from + (to - from) * s / 4, ms / 5);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to, ms / 5);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Input)
@@ -70,19 +90,173 @@ private slots:
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
 
-    void hostAndStartPage()
+    // The host window and every control of the frame as the user sees them
+    // on 23 July 2017: parent, place and size, font, colours, alignment,
+    // visibility, starting text and pop-up menu, in the order of painting.
+    void controls()
     {
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
         QCOMPARE(host->windowTitle(), u"Form1"_qs);
         QCOMPARE(host->size(), QSize(640, 480));
+        QVERIFY(host->minimumSize() != host->maximumSize());  // resizable
+        QCOMPARE(f.parentWidget(), host.get());
+        QCOMPARE(f.objectName(), u"fram_Calendar1"_qs);
         QCOMPARE(f.geometry(), QRect(0, 0, 537, 515));
         QCOMPARE(f.lay_Calendar->geometry(), QRect(0, 0, 360, 400));
-        QCOMPARE(Header(f), u"2017-7"_qs);
-        QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:閏初一"_qs);
-        QCOMPARE(f.lbl_Star->text(), u"獅子座"_qs);
-        QCOMPARE(f.Choose_Box->pos(), f.DayLabels[29]->pos());
         QCOMPARE(f.def_DayHeight, 40.0f);
+
+        // Texts take the style's CJK sans, numbers its sans of clear digits;
+        // the style gives the footer lines and the weekday names 13 units.
+        const QString texts = u"WenQuanYi Micro Hei"_qs, digits = u"DejaVu Sans"_qs;
+        enum Size { Fixed, FitsText, FitsTextRight };  // FitsTextRight keeps the right edge
+        struct Label {
+            const char* name;
+            const char* parent;
+            QRect rect;
+            Size size;
+            bool numbers;
+            int pixels;
+            bool bold, italic;
+            QColor colour;
+            Qt::Alignment alignment;  // none: the style's
+            bool visible;
+            const char16_t* text;
+            const char* menu;
+        };
+        const QColor black(0, 0, 0), red(255, 0, 0), blue(0, 0, 255), yellow(255, 255, 0);
+        const Qt::Alignment centred = Qt::AlignCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+        const Label labels[]{
+            {"lbl_ChooseMonth", "lay_MonthTouch", {40, 5, 42, 48}, FitsTextRight, true, 36, true, false, blue, right, true,
+             u"7", "MenuMonth"},
+            {"Label11", "lay_MonthTouch", {85, 20, 0, 0}, FitsText, false, 22, true, false, black, {}, true, u"月", ""},
+            {"Label13", "lay_YearTouch", {95, 20, 0, 0}, FitsText, false, 22, true, false, black, {}, true, u"年", ""},
+            {"lbl_ChooseYear", "lay_YearTouch", {10, 5, 83, 48}, FitsTextRight, true, 36, true, false, blue, right, true,
+             u"2017", "MenuYear"},
+            {"lbl_BackMonth", "lay_Calendar", {0, 200, 360, 145}, Fixed, true, 85, true, true, QColor(0xCD, 0xD3, 0xEB),
+             {}, true, u"7", ""},
+            {"lbl_BackYear", "lay_Calendar", {0, 79, 360, 121}, Fixed, true, 85, true, true, QColor(0xF2, 0xD6, 0xCC),
+             {}, true, u"2017", ""},
+            {"lbl_Star", "rect_Footer", {8, 3, 0, 0}, FitsText, false, 13, false, false, yellow, {}, true, u"獅子座", ""},
+            {"lbl_ChnDateShow", "rect_Footer", {8, 27, 0, 0}, FitsText, false, 13, false, false, yellow, {}, true,
+             u"丁酉/酉雞 農:閏初一", ""},
+            {"lbl_Vaction", "rect_Footer", {70, 3, 0, 0}, FitsText, false, 13, false, false, QColor(0xFF, 0xF0, 0xF5),
+             {}, true, u"", ""},
+            {"lbl_TodayDay", "rect_Today", {-1, -1, 63, 44}, Fixed, false, 16, true, false, red, centred, true, u"今天",
+             ""},
+            {"Label1", "rect_Week", {10, 2, 40, 20}, Fixed, false, 13, false, false, red, centred, true, u"日", ""},
+            {"Label2", "rect_Week", {60, 2, 40, 20}, Fixed, false, 13, false, false, black, centred, true, u"一", ""},
+            {"Label3", "rect_Week", {110, 2, 40, 20}, Fixed, false, 13, false, false, black, centred, true, u"二", ""},
+            {"Label4", "rect_Week", {160, 2, 40, 20}, Fixed, false, 13, false, false, black, centred, true, u"三", ""},
+            {"Label5", "rect_Week", {210, 2, 40, 20}, Fixed, false, 13, false, false, black, centred, true, u"四", ""},
+            {"Label6", "rect_Week", {260, 2, 40, 20}, Fixed, false, 13, false, false, black, centred, true, u"五", ""},
+            {"Label7", "rect_Week", {310, 2, 40, 20}, Fixed, false, 13, false, false, red, centred, true, u"六", ""},
+            {"Choose_CNday1", "lay_Choose", {10, 24, 43, 20}, Fixed, false, 12, false, false, QColor(0xFA, 0x80, 0x72),
+             centred, false, u"初一", ""},
+            {"Choose_Day1", "lay_Choose", {10, 6, 43, 20}, Fixed, true, 16, true, false, black, centred, false, u"1", ""},
+        };
+        for (const Label& l : labels) {
+            const TLabel* label = f.findChild<TLabel*>(QString::fromLatin1(l.name));
+            QVERIFY2(label, l.name);
+            QCOMPARE(label->parentWidget()->objectName(), QString::fromLatin1(l.parent));
+            const QString text = QString::fromUtf16(l.text);
+            QCOMPARE(label->text(), text);
+            QRect expected = l.rect;
+            if (l.size != Fixed) {
+                const QSize fits = QFontMetrics(label->font()).size(Qt::TextSingleLine, text.isEmpty() ? u" "_qs : text);
+                if (l.size == FitsTextRight) expected.setLeft(expected.right() + 1 - fits.width());
+                expected.setSize(fits);
+            }
+            QCOMPARE(label->geometry(), expected);
+            QCOMPARE(ResolvedFamily(label->font()), l.numbers ? digits : texts);
+            QCOMPARE(label->font().pixelSize(), l.pixels);
+            QCOMPARE(label->font().bold(), l.bold);
+            QCOMPARE(label->font().italic(), l.italic);
+            QCOMPARE(label->FontColour(), l.colour);
+            if (l.alignment) QCOMPARE(label->alignment(), l.alignment);
+            QCOMPARE(label->isVisible(), l.visible);
+            QCOMPARE(label->PopupMenu() ? label->PopupMenu()->objectName() : QString(), QString::fromLatin1(l.menu));
+            QVERIFY2(!label->autoFillBackground(), l.name);
+            if (l.visible && !text.isEmpty()) QCOMPARE(CheckInk(*label), QString());
+        }
+
+        struct Shape {
+            const char* name;
+            const char* parent;
+            QRect rect;
+            QColor fill;
+            bool ellipse;
+        };
+        const Shape shapes[]{
+            {"rect_Year", "lay_Calendar", {0, 0, 360, 55}, QColor(0xF7, 0xC9, 0xAD), false},
+            {"rect_Footer", "lay_Calendar", {0, 345, 360, 55}, QColor(0x30, 0x34, 0x42), false},
+            {"rect_Today", "rect_Footer", {287, 5, 61, 42}, yellow, true},
+            {"rect_Week", "lay_Calendar", {0, 55, 360, 24}, QColor(0xF7, 0xE3, 0xBE), false},
+            {"Choose_Box", "lay_Choose", {10, 166, 43, 40}, QColor(0x7F, 0xE9, 0x7F), false},  // on 23 July
+        };
+        for (const Shape& s : shapes) {
+            const auto* shape = f.findChild<TShape*>(QString::fromLatin1(s.name));
+            QVERIFY2(shape, s.name);
+            QCOMPARE(shape->parentWidget()->objectName(), QString::fromLatin1(s.parent));
+            QCOMPARE(shape->geometry(), s.rect);
+            QVERIFY(shape->isVisible());
+            const QImage image = RenderAlone(*shape);
+            QCOMPARE(image.pixelColor(s.rect.width() / 2, s.rect.height() / 2), s.fill);
+            const QColor rim = s.ellipse ? image.pixelColor(s.rect.width() / 2, 0) : image.pixelColor(0, 0);
+            QVERIFY2(rim.red() < 100 && rim.green() < 100 && rim.blue() < 100, s.name);
+        }
+
+        struct Layout {
+            const char* name;
+            const char* parent;
+            QRect rect;
+        };
+        const Layout layouts[]{
+            {"lay_MonthTouch", "rect_Year", {0, 0, 150, 55}},
+            {"lay_YearTouch", "rect_Year", {210, 0, 150, 55}},
+            {"lay_Choose", "lay_Calendar", {0, 79, 360, 266}},
+        };
+        for (const Layout& l : layouts) {
+            const QWidget* layout = f.findChild<QWidget*>(QString::fromLatin1(l.name));
+            QVERIFY2(layout, l.name);
+            QCOMPARE(layout->parentWidget()->objectName(), QString::fromLatin1(l.parent));
+            QCOMPARE(layout->geometry(), l.rect);
+            QVERIFY(!layout->testAttribute(Qt::WA_TransparentForMouseEvents));
+            QVERIFY(!layout->autoFillBackground());
+        }
+        // The box and the badge's ellipse let presses through to what lies below.
+        QVERIFY(f.Choose_Box->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(host->childAt(At(*host, f.rect_Today, {30, 21})), static_cast<QWidget*>(f.lbl_TodayDay));
+
+        // Painting order: in lay_Calendar, the grid above the background
+        // numbers; in lay_Choose, the cells above the box.
+        QStringList order;
+        for (QObject* child : f.lay_Calendar->children())
+            if (qobject_cast<QWidget*>(child)) order << child->objectName();
+        QCOMPARE(order, (QStringList{"rect_Year", "lbl_BackMonth", "lbl_BackYear", "rect_Footer", "rect_Week", "lay_Choose"}));
+        const QObjectList cells = f.lay_Choose->children();
+        QCOMPARE(cells.indexOf(f.Choose_Box), 0);
+        for (int i = 1; i <= 37; ++i) QVERIFY(cells.indexOf(f.DayLabels[static_cast<std::size_t>(i)]) > cells.indexOf(f.Choose_Day1));
+
+        // The cells: copies of the templates.
+        for (int i = 1; i <= 37; ++i) {
+            const TLabel* day = f.DayLabels[static_cast<std::size_t>(i)];
+            const TLabel* lunar = f.LunarLabels[static_cast<std::size_t>(i)];
+            QCOMPARE(ResolvedFamily(day->font()), digits);
+            QCOMPARE(day->font().pixelSize(), 16);
+            QVERIFY(day->font().bold());
+            QCOMPARE(ResolvedFamily(lunar->font()), texts);
+            QVERIFY(!lunar->font().bold());
+            for (const TLabel* l : {day, lunar}) {
+                QCOMPARE(l->alignment(), centred);
+                QVERIFY(!l->PopupMenu());
+                QVERIFY(!l->autoFillBackground());
+                QCOMPARE(l->parentWidget(), f.lay_Choose);
+                if (l->isVisible()) QCOMPARE(CheckInk(*l), QString());
+            }
+        }
+        QCOMPARE(CheckWindowPage(ViewOf(f)), QString());
+
         // A second show builds no second set of cells.
         host->hide();
         host->show();
@@ -200,7 +374,7 @@ private slots:
         QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
         // Mark the line stale between the press and the long tap: the tap rewrites it.
         f.Page.ChineseDateLine = u"stale";
-        QTest::qWait(LongTapDelayMs + 200);
+        QTest::qWait(650);
         QCOMPARE(QString::fromStdU16String(f.Page.ChineseDateLine), u"丁酉/酉雞 農:六月廿九"_qs);
         QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
         // The click that ends the press refreshes nothing further.
@@ -210,6 +384,144 @@ private slots:
         QCOMPARE(QString::fromStdU16String(f.Page.ChineseDateLine), u"stale"_qs);
         QCOMPARE(f.click_Day, 28);
         QCOMPARE(Header(f), u"2017-7"_qs);
+    }
+
+    // The long tap keeps its half-second promise: a hold of 450 ms does not
+    // fire, one of 650 ms does, on a day and on the header's month and year.
+    void longTapDelay_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<bool>("fires");
+        QTest::addColumn<int>("drift");  // how far the pointer moves while held
+        for (const char* target : {"day", "caption", "month", "year"}) {
+            QTest::addRow("%s held 450 ms", target) << target << 450 << false << 0;
+            QTest::addRow("%s held 650 ms", target) << target << 650 << true << 0;
+        }
+        QTest::newRow("day held 650 ms, drifting 6") << "day" << 650 << true << 6;
+        QTest::newRow("day held 650 ms, moved 20") << "day" << 650 << false << 20;
+    }
+    void longTapDelay()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, ms);
+        QFETCH(bool, fires);
+        QFETCH(int, drift);
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        const bool cell = target == u"day"_qs || target == u"caption"_qs;
+        const QWidget* label = target == u"day"_qs       ? f.DayLabels[28]
+                               : target == u"caption"_qs ? f.LunarLabels[28]
+                               : target == u"month"_qs   ? f.lbl_ChooseMonth
+                                                         : f.lbl_ChooseYear;
+        const auto fired = [&] {
+            if (cell) return f.Page.ChineseDateLine != u"stale";
+            return QApplication::activePopupWidget() != nullptr;
+        };
+        QWindow* window = host->windowHandle();
+        std::optional<bool> result;
+        for (int attempt = 0; attempt < 5 && !result; ++attempt) {
+            QElapsedTimer held;
+            held.start();
+            QTest::mousePress(window, Qt::LeftButton, {}, At(*host, label, {10, 10}));
+            if (cell) {
+                // The press refreshed the day at once; only a long tap refreshes it again.
+                QCOMPARE(f.click_Day, 28);
+                f.Page.ChineseDateLine = u"stale";
+            }
+            if (drift) QTest::mouseMove(window, At(*host, label, {10 + drift, 10}));
+            QTest::qWait(ms);
+            const bool now = fired();
+            QTest::mouseRelease(window, Qt::LeftButton, {}, At(*host, label, {10 + drift, 10}));
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            // A hold the machine stretched near the delay proves nothing about
+            // a shorter one (Qt's coarse timers may fire 5% early): hold again.
+            if (ms >= 500 || held.elapsed() < 475) result = now;
+        }
+        QVERIFY2(result.has_value(), "the machine never held a press for less than 475 ms");
+        QCOMPARE(*result, fires);
+        QCOMPARE(Header(f), u"2017-7"_qs);
+        if (cell && fires) QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
+    }
+
+    // A stroke's time is the time between its own events, whatever the
+    // machine's speed: within 1.2 s a swipe, beyond it none.
+    void strokeTimeLimit_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("quick") << 50 << "2017-8";
+        QTest::newRow("1.1 s") << 1100 << "2017-8";
+        QTest::newRow("1.3 s") << 1300 << "2017-7";
+        QTest::newRow("3 s") << 3000 << "2017-7";
+    }
+    void strokeTimeLimit()
+    {
+        QFETCH(int, ms);
+        QFETCH(QString, header);
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        const Tfram_Calendar& f = *host->fram_Calendar1;
+        const QPoint from = At(*host, f.lay_Choose, {100, 250});
+        TimedStroke(*host, from, from + QPoint(100, 0), ms);
+        QCOMPARE(Header(f), header);
+    }
+
+    // A right click and a long press on a day choose it and open no menu.
+    void cellsOpenNoMenu()
+    {
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        QTest::mouseClick(host->windowHandle(), Qt::RightButton, {}, At(*host, f.DayLabels[20], {20, 10}));
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(f.Cursor.SelectedDay, 14);
+        HoldWith(Input::Mouse, *host, At(*host, f.LunarLabels[21], {20, 10}), 650);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(f.Cursor.SelectedDay, 15);
+        QCOMPARE(f.click_Day, 21);
+        QCOMPARE(CheckWindowPage(ViewOf(f)), QString());
+    }
+
+    // Days whose texts are known: a press on each shows its lines and its
+    // caption in the caption's colour.
+    void knownDays()
+    {
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        for (const KnownDay& known : KnownDays()) {
+            f.findChild<QAction*>(u"MenuYear_"_qs + QString::number(known.date.year()))->trigger();
+            f.findChild<QAction*>(u"MenuMonth_"_qs + QString::number(known.date.month()))->trigger();
+            const int cell = CellOfDate(known.date);
+            QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, At(*host, f.LunarLabels[static_cast<std::size_t>(cell)], {20, 10}));
+            QCOMPARE(f.click_Day, cell);
+            QCOMPARE(CheckKnownDay(ViewOf(f), known), QString());
+            QCOMPARE(CheckWindowPage(ViewOf(f)), QString());
+        }
+    }
+
+    // Each month item picks its own month, each year item its own year.
+    void menuItemsPickTheirOwn()
+    {
+        auto host = OpenHost(MakeDate(2017, 7, 23));
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        for (int m = 1; m <= 12; ++m) {
+            QAction* item = f.findChild<QAction*>(u"MenuMonth_"_qs + QString::number(m));
+            QCOMPARE(item, f.MenuMonth->actions()[m - 1]);
+            QCOMPARE(item->text(), QLocale::system().standaloneMonthName(m, QLocale::LongFormat));
+            item->trigger();
+            QCOMPARE(Header(f), u"2017-"_qs + QString::number(m));
+        }
+        int year = 1900;
+        for (QAction* decade : f.MenuYear->actions()) {
+            QCOMPARE(decade->text(), QString::number(year));
+            for (QAction* item : decade->menu()->actions()) {
+                ++year;
+                QCOMPARE(item->text(), QString::number(year));
+                item->trigger();
+                QCOMPARE(Header(f), QString::number(year) + u"-12"_qs);
+                QCOMPARE(CheckWindowPage(ViewOf(f)), QString());
+            }
+        }
+        QCOMPARE(year, 2050);
     }
 
     void gestureCodes()
@@ -326,8 +638,9 @@ private slots:
         QCOMPARE(reported, QStringList());
     }
 
-    // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS); after
-    // each the calendar must still be whole.
+    // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS): the
+    // pointer, touch, the keyboard and the wheel; after each the calendar must
+    // still show a whole page.
     void monkey()
     {
         const unsigned seed = qEnvironmentVariableIsSet("MONKEY_SEED") ? qEnvironmentVariableIntValue("MONKEY_SEED") : 20170723;
@@ -338,7 +651,6 @@ private slots:
         Tfram_Calendar& f = *host->fram_Calendar1;
         f.LongTapDelay = 0;  // long taps without waiting half a second each
         QWindow* window = host->windowHandle();
-        static QPointingDevice* touch = QTest::createTouchDevice();
         std::mt19937 random(seed);
         const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         // Most events land on the calendar, some anywhere in the window.
@@ -346,20 +658,23 @@ private slots:
             return pick(5) == 0 ? QPoint(pick(host->width()), pick(host->height())) : QPoint(pick(360), pick(400));
         };
         const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        const WindowView view = ViewOf(f);
+        int knownDaysSeen = 0;
         for (int e = 0; e < events; ++e) {
             const QString where = u"seed "_qs + QString::number(seed) + u", event "_qs + QString::number(e);
             if (QWidget* popup = QApplication::activePopupWidget(); popup && pick(2) == 0) popup->close();
-            switch (pick(8)) {
+            switch (pick(10)) {
             case 0:
             case 1:  // a click of any button
                 QTest::mouseClick(window, buttons[pick(4)], {}, point());
                 break;
             case 2:
-            case 3: {  // a stroke in any direction, by mouse or by touch
+            case 3: {  // a stroke in any direction, quick or slow, by mouse or by touch
                 const QPoint from = point();
                 const QPoint to = from + QPoint(pick(241) - 120, pick(241) - 120);
                 // Touch sequences are slow to simulate: one stroke in four.
-                StrokeWith(pick(4) ? Input::Mouse : Input::Touch, *host, from, to);
+                if (pick(4)) TimedStroke(*host, from, to, pick(3) ? pick(400) : pick(3000));
+                else StrokeWith(Input::Touch, *host, from, to);
                 break;
             }
             case 4: {  // a long tap
@@ -376,31 +691,20 @@ private slots:
                 if (pick(2)) f.MenuMonth->actions()[pick(12)]->trigger();
                 else f.MenuYear->actions()[pick(15)]->menu()->actions()[pick(10)]->trigger();
                 break;
-            default: {
-                const int keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Left, Qt::Key_Escape};
-                QTest::keyClick(window, static_cast<Qt::Key>(keys[pick(5)]));
+            case 7:  // a wheel notch, either way
+                SendWheel(*host, point(), pick(2) ? 120 : -120);
+                break;
+            default:
+                SendMonkeyKey(window, pick(MonkeyKeyCount));
                 break;
             }
-            }
-            Q_UNUSED(touch);
-            bool monthOk = false, yearOk = false;
-            const int month = f.lbl_ChooseMonth->text().toInt(&monthOk);
-            const int year = f.lbl_ChooseYear->text().toInt(&yearOk);
-            QVERIFY2(monthOk && yearOk, qPrintable(where));
-            QVERIFY2(year >= 1901 && year <= 2050 && f.Cursor.SelectedYear == year, qPrintable(where));
-            QVERIFY2(f.Cursor.SelectedMonth == month, qPrintable(where));
-            const int cell = f.Page.Box.Cell;
-            QVERIFY2(cell >= 1 && cell <= 37, qPrintable(where));
-            const TLabel* anchor = f.DayLabels[static_cast<std::size_t>(cell)];
-            QVERIFY2(anchor->isVisible() && f.Choose_Box->pos() == anchor->pos(), qPrintable(where));
-            const int day = anchor->text().toInt();
-            const TDateTime date = MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                                            static_cast<std::uint16_t>(day));
-            QVERIFY2(f.lbl_Star->text() == ToQString(StarSignOfDay(day, date, false)), qPrintable(where));
-            QVERIFY2(f.lbl_ChnDateShow->text() == ToQString(ChineseDateLineOf(date)), qPrintable(where));
-            QVERIFY2(f.lbl_Vaction->text() == ToQString(FestivalLineOf(PageVariant::Frame, date)), qPrintable(where));
+            const QString broken = CheckWindowPage(view);
+            QVERIFY2(broken.isEmpty(), qPrintable(where + u": "_qs + broken));
             QVERIFY2(reported.isEmpty(), qPrintable(where + u": "_qs + reported.join(u"; "_qs)));
+            const QDate first(f.Cursor.SelectedYear, f.Cursor.SelectedMonth, 1);
+            knownDaysSeen += FindKnownDay(first.addDays(std::min<int>(f.Cursor.SelectedDay, first.daysInMonth()) - 1)) ? 1 : 0;
         }
+        if (events >= 20000) QVERIFY(knownDaysSeen > 0);
     }
 
     void menusOpen_data()
@@ -421,7 +725,7 @@ private slots:
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(10, 10));
         QCOMPARE(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->objectName() : QString(), menu);
         QApplication::activePopupWidget()->close();
-        HoldWith(Input::Mouse, *host, At(*host, target, {10, 10}), LongTapDelayMs + 200);
+        HoldWith(Input::Mouse, *host, At(*host, target, {10, 10}), 650);
         QCOMPARE(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->objectName() : QString(), menu);
         QCOMPARE(Header(f), u"2017-7"_qs);
     }

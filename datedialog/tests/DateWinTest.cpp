@@ -1,9 +1,11 @@
 #include <QtTest>
+#include <QMessageBox>
 
 #include <memory>
 #include <random>
 
 #include "DateWin.h"
+#include "WindowChecks.h"
 
 namespace {
 
@@ -24,6 +26,66 @@ TBitBtn* Button(TFRM_Date& d, const QString& name) { return d.findChild<TBitBtn*
 // The centre of a label, in its own coordinates, or a point inside it.
 QPoint Inside(const QWidget* w, int dy = -1) { return {w->width() / 2, dy < 0 ? w->height() / 2 : dy}; }
 
+// The dialog's grid: cell i's day label at (18 + 54c, 88 + 42r), its caption
+// 13 lower; the box 2 left of and 3 above a pressed day label, 17 above a
+// pressed caption; day numbers in 11 points (15 pixels), captions in 12 pixels.
+WindowView ViewOf(const TFRM_Date& d)
+{
+    return {PageVariant::Dialog, d.lbl_ChooseMonth, d.lbl_ChooseYear, d.lbl_BackYear, d.lbl_BackMonth,
+            d.lbl_ChnDateShow, d.lbl_Vaction, d.Label22, &d.DayLabels, &d.LunarLabels, d.shap_ChooseBox, &d.Cursor,
+            GridLayout{{18, 88}, {18, 101}, 54, 42, {40, 20}, {40, 22}, {-2, -3}, QPoint(-2, -17), 15, {12}}};
+}
+
+// The free fonts that stand in for the design's fonts on Linux.
+QString StandIn(const QString& design)
+{
+    if (design == u"細明體"_qs) return u"AR PL UMing TW"_qs;
+    if (design == u"宋体"_qs) return u"AR PL UMing CN"_qs;
+    if (design == u"微軟正黑體"_qs) return u"WenQuanYi Micro Hei"_qs;
+    if (design == u"Verdana"_qs) return u"DejaVu Sans"_qs;
+    if (design == u"Arial"_qs) return u"Liberation Sans"_qs;
+    return design;
+}
+
+// Which way the white arrow on a button's blue disc points: the arrow's head
+// is wider than its shaft, so the half of the disc with more white is ahead.
+QString ArrowOf(QWidget& button)
+{
+    const QImage image = button.grab().toImage();
+    const QPointF middle(button.width() / 2.0, button.height() / 2.0);
+    QList<QPointF> white;
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF p(x + 0.5, y + 0.5);
+            const QPointF d = p - middle;
+            if (d.x() * d.x() + d.y() * d.y() > 11.0 * 11.0) continue;
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 60 && c.blue() > 120) ++blue;
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) white << p;
+        }
+    if (blue < 100 || white.size() < 20) return u"no arrow on a blue disc"_qs;
+    QPointF centre;
+    for (const QPointF& p : white) centre += p / static_cast<double>(white.size());
+    int left = 0, right = 0, up = 0, down = 0;
+    // Pixels on a line through the centre count for neither side.
+    for (const QPointF& p : white) {
+        left += p.x() < centre.x() - 0.4;
+        right += p.x() > centre.x() + 0.4;
+        up += p.y() < centre.y() - 0.4;
+        down += p.y() > centre.y() + 0.4;
+    }
+    if (std::abs(right - left) > std::abs(down - up)) return right > left ? u"right"_qs : u"left"_qs;
+    return down > up ? u"down"_qs : u"up"_qs;
+}
+
+// A click on a year or a month of the pop-up menus.
+void PickYearAndMonth(TFRM_Date& d, int year, int month)
+{
+    d.findChild<QAction*>(u"MenuYear_"_qs + QString::number(year))->trigger();
+    d.findChild<QAction*>(u"MenuMonth_"_qs + QString::number(month))->trigger();
+}
+
 }  // namespace
 
 class DateWinTest : public QObject {
@@ -37,7 +99,10 @@ private slots:
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
 
-    void windowAndControls()
+    // Every control of the dialog as the user sees it on 23 July 2017: place
+    // and size, font, colours, alignment, visibility, starting text and
+    // pop-up menu, in the order of painting.
+    void controls()
     {
         auto d = OpenDialog(MakeDate(2017, 7, 23));
         QCOMPARE(d->windowTitle(), u"日期選擇"_qs);
@@ -46,19 +111,262 @@ private slots:
         QVERIFY(!(d->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(d->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(d->windowFlags() & Qt::WindowCloseButtonHint);
-        for (const char* name : {"lbl_BackYear", "lbl_BackMonth", "Label2", "Label8", "Cnday", "Label18", "Label22",
-                                 "lbl_ChnDateShow", "lbl_Vaction", "day1", "Label9", "lbl_NowDay", "lbl_ChooseYear",
-                                 "lbl_ChooseMonth"})
-            QVERIFY2(d->findChild<TLabel*>(QString::fromLatin1(name)), name);
-        for (const char* name : {"shap_ChooseBox", "Shape1", "shp1", "Shape3"})
-            QVERIFY2(d->findChild<TShape*>(QString::fromLatin1(name)), name);
-        QCOMPARE(d->btn_NextMonth->geometry(), QRect(120, 12, 30, 30));
-        QCOMPARE(d->lbl_ChooseYear->geometry(), QRect(235, 8, 92, 38));
-        // The start-up page: today, with the lines of today.
-        QCOMPARE(Header(*d), u"2017-7"_qs);
-        QCOMPARE(d->lbl_ChnDateShow->text(), u"丁酉/酉雞 農:閏初一"_qs);
-        QCOMPARE(d->Label22->text(), u"獅子座"_qs);
-        QCOMPARE(d->shap_ChooseBox->pos(), d->DayLabels[29]->pos() + QPoint(-2, -3));
+        QCOMPARE(d->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(ResolvedFamily(d->font()), StandIn(u"宋体"_qs));
+        QCOMPARE(d->font().pixelSize(), 12);
+        QCOMPARE(d->panel1->geometry(), QRect(0, 0, 394, 429));
+        QVERIFY(d->panel1->autoFillBackground());
+        QCOMPARE(d->panel1->palette().color(QPalette::Window), QColor(Qt::white));
+        const QRect screen = d->screen()->availableGeometry();
+        QVERIFY(std::abs(d->frameGeometry().center().x() - screen.center().x()) <= 2);
+
+        // Sizes: Fixed keeps the rectangle; FitsText keeps the left and top and
+        // takes the size of the text; Docked is checked below.
+        enum Size { Fixed, FitsText, Docked };
+        struct Label {
+            const char* name;
+            QRect rect;
+            Size size;
+            const char16_t* font;
+            int pixels;
+            bool bold, italic;
+            QColor colour;
+            Qt::Alignment alignment;  // a missing horizontal part is not checked
+            bool visible;
+            const char16_t* text;
+            const char* menu;
+        };
+        const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+        const QColor black(0, 0, 0), red(255, 0, 0), blue(0, 0, 255);
+        const Qt::Alignment centred = Qt::AlignCenter;
+        const Label labels[]{
+            {"lbl_BackYear", {}, Docked, u"Verdana", 107, true, true, QColor(0xFC, 0xE8, 0xD1),
+             Qt::AlignHCenter | Qt::AlignBottom, true, u"2017", "MenuMonth"},
+            {"lbl_BackMonth", {}, Docked, u"Verdana", 133, true, true, QColor(0xD8, 0xE6, 0xFE),
+             Qt::AlignHCenter | Qt::AlignTop, true, u"7", "MenuMonth"},
+            {"Label2", {19, 56, 0, 0}, FitsText, u"細明體", 13, false, false, red, centred, true, u"星期日", ""},
+            {"Label3", {71, 56, 0, 0}, FitsText, u"細明體", 13, false, false, black, centred, true, u"星期一", ""},
+            {"Label4", {124, 56, 0, 0}, FitsText, u"細明體", 13, false, false, black, centred, true, u"星期二", ""},
+            {"Label5", {176, 56, 0, 0}, FitsText, u"細明體", 13, false, false, black, centred, true, u"星期三", ""},
+            {"Label6", {229, 56, 0, 0}, FitsText, u"細明體", 13, false, false, black, centred, true, u"星期四", ""},
+            {"Label7", {334, 56, 0, 0}, FitsText, u"細明體", 13, false, false, red, centred, true, u"星期六", ""},
+            {"Label8", {281, 56, 0, 0}, FitsText, u"細明體", 13, false, false, black, centred, true, u"星期五", ""},
+            {"Cnday", {18, 101, 40, 22}, Fixed, u"細明體", 12, false, false, QColor(0x00, 0x40, 0x00), centred, false,
+             u"初一", ""},
+            {"Label18", {93, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, windowText, Qt::AlignVCenter, true,
+             u"月", "MenuMonth"},
+            {"Label22", {9, 374, 0, 0}, FitsText, u"細明體", 16, false, false, QColor(0x00, 0xFF, 0xFF), centred, true,
+             u"獅子座", ""},
+            {"lbl_ChnDateShow", {9, 400, 0, 0}, FitsText, u"細明體", 13, false, false, QColor(0xFF, 0xFF, 0x00),
+             centred, true, u"丁酉/酉雞 農:閏初一", ""},
+            {"lbl_Vaction", {213, 374, 0, 0}, FitsText, u"細明體", 21, true, false, QColor(0xF9, 0xC5, 0x95), centred,
+             true, u"", ""},
+            {"day1", {18, 88, 40, 20}, Fixed, u"Arial", 19, true, false, black, Qt::AlignHCenter | Qt::AlignTop, false,
+             u"12", "MenuMonth"},
+            {"Label9", {329, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, windowText, Qt::AlignVCenter, true,
+             u"年", "MenuMonth"},
+            {"lbl_NowDay", {323, 383, 65, 35}, Fixed, u"微軟正黑體", 16, true, false, red, centred, true, u"今天", ""},
+            {"lbl_ChooseYear", {235, 8, 92, 38}, Fixed, u"Verdana", 32, true, false, blue, centred, true, u"2017",
+             "MenuYear"},
+            {"lbl_ChooseMonth", {47, 8, 43, 38}, Fixed, u"Verdana", 32, true, false, blue, centred, true, u"7",
+             "MenuMonth"},
+        };
+        for (const Label& l : labels) {
+            const QString name = QString::fromLatin1(l.name);
+            const TLabel* label = d->findChild<TLabel*>(name);
+            QVERIFY2(label, l.name);
+            QCOMPARE(label->parentWidget(), d->panel1);
+            const QString text = QString::fromUtf16(l.text);
+            QCOMPARE(label->text(), text);
+            QRect expected = l.rect;
+            if (l.size == FitsText)
+                expected.setSize(QFontMetrics(label->font()).size(Qt::TextSingleLine, text.isEmpty() ? u" "_qs : text));
+            if (l.size != Docked) QCOMPARE(label->geometry(), expected);
+            QCOMPARE(ResolvedFamily(label->font()), StandIn(QString::fromUtf16(l.font)));
+            QCOMPARE(label->font().pixelSize(), l.pixels);
+            QCOMPARE(label->font().bold(), l.bold);
+            QCOMPARE(label->font().italic(), l.italic);
+            QCOMPARE(label->FontColour(), l.colour);
+            QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, l.alignment & Qt::AlignVertical_Mask);
+            if (l.alignment & Qt::AlignHorizontal_Mask)
+                QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, l.alignment & Qt::AlignHorizontal_Mask);
+            QCOMPARE(label->isVisible(), l.visible);
+            QCOMPARE(label->PopupMenu() ? label->PopupMenu()->objectName() : QString(), QString::fromLatin1(l.menu));
+            // Text only, drawn in its colour where its alignment puts it.
+            QVERIFY2(!label->autoFillBackground(), l.name);
+            if (l.visible && !text.isEmpty()) QCOMPARE(CheckInk(*label), QString());
+        }
+        // The background month sits on the footer band with the height of its
+        // text; the background year fills the space up to the header band.
+        const int monthHeight = QFontMetrics(d->lbl_BackMonth->font()).height();
+        QCOMPARE(d->lbl_BackMonth->geometry(), QRect(0, 368 - monthHeight, 394, monthHeight));
+        QCOMPARE(d->lbl_BackYear->geometry(), QRect(0, 54, 394, 368 - monthHeight - 54));
+
+        struct Shape {
+            const char* name;
+            QRect rect;
+            QColor fill, outline;
+            bool ellipse;
+        };
+        const Shape shapes[]{
+            {"shap_ChooseBox", {16, 253, 43, 40}, QColor(0x7E, 0xE2, 0x81), QColor(0x00, 0x80, 0x00), false},
+            {"Shape1", {0, 0, 394, 54}, QColor(0xFA, 0xDB, 0xB8), black, false},
+            {"shp1", {0, 368, 394, 61}, QColor(0x00, 0x40, 0x80), black, false},
+            {"Shape3", {323, 383, 65, 35}, QColor(0xFF, 0xFF, 0x00), black, true},
+        };
+        for (const Shape& s : shapes) {
+            const auto* shape = d->findChild<TShape*>(QString::fromLatin1(s.name));
+            QVERIFY2(shape, s.name);
+            QCOMPARE(shape->geometry(), s.rect);
+            QVERIFY(shape->isVisible());
+            const QImage image = RenderAlone(*shape);
+            QCOMPARE(image.pixelColor(s.rect.width() / 2, s.rect.height() / 2), s.fill);
+            if (s.ellipse) {
+                QCOMPARE(image.pixelColor(0, 0).alpha(), 0);  // outside the ellipse
+                const QColor rim = image.pixelColor(s.rect.width() / 2, 0);
+                QVERIFY2(rim.red() < 100 && rim.green() < 100 && rim.blue() < 100, s.name);
+            } else {
+                QCOMPARE(image.pixelColor(0, 0), s.outline);
+                QCOMPARE(image.pixelColor(s.rect.width() - 1, s.rect.height() - 1), s.outline);
+            }
+        }
+        // The bevel: an etched line along its bottom edge, nothing above it.
+        QCOMPARE(d->Bevel2->geometry(), QRect(13, 64, 362, 10));
+        const QImage bevel = RenderAlone(*d->Bevel2);
+        QCOMPARE(bevel.pixelColor(180, 9), QColor(Qt::white));
+        QVERIFY(bevel.pixelColor(180, 8).red() < 200 && bevel.pixelColor(180, 8).alpha() == 255);
+        QCOMPARE(bevel.pixelColor(180, 4).alpha(), 0);
+
+        struct ArrowButton {
+            const char* name;
+            QRect rect;
+            const char* arrow;
+        };
+        const ArrowButton buttons[]{
+            {"btn_NextMonth", {120, 12, 30, 30}, "right"},
+            {"btn_PriorMonth", {11, 12, 30, 30}, "left"},
+            {"btn_NextYear", {356, 12, 30, 30}, "down"},
+            {"btn_PriorYear", {199, 12, 30, 30}, "up"},
+        };
+        for (const ArrowButton& b : buttons) {
+            TBitBtn* button = Button(*d, QString::fromLatin1(b.name));
+            QVERIFY2(button, b.name);
+            QCOMPARE(button->geometry(), b.rect);
+            QCOMPARE(button->text(), QString());
+            QCOMPARE(button->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+            QCOMPARE(ArrowOf(*button), QString::fromLatin1(b.arrow));
+        }
+
+        // The order of painting: the design's controls, then the cells, the
+        // buttons above everything.
+        QStringList order;
+        for (QObject* child : d->panel1->children())
+            if (auto* w = qobject_cast<QWidget*>(child)) order << (w->objectName().isEmpty() ? u"cell"_qs : w->objectName());
+        order.removeDuplicates();
+        const QStringList design{"lbl_BackYear", "lbl_BackMonth", "shap_ChooseBox", "Shape1", "shp1", "Bevel2",
+                                 "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Cnday",
+                                 "Label18", "Label22", "lbl_ChnDateShow", "lbl_Vaction", "day1", "Label9", "Shape3",
+                                 "lbl_NowDay", "lbl_ChooseYear", "lbl_ChooseMonth", "cell"};
+        QCOMPARE(order.mid(0, design.size()), design);
+        QCOMPARE(QSet<QString>(order.begin() + design.size(), order.end()),
+                 (QSet<QString>{"btn_NextMonth", "btn_PriorMonth", "btn_NextYear", "btn_PriorYear"}));
+
+        // The cells: copies of the templates' size, alignment and font, no
+        // menu, no background; the day numbers in 11 points.
+        for (int i = 1; i <= 37; ++i) {
+            const TLabel* day = d->DayLabels[static_cast<std::size_t>(i)];
+            const TLabel* lunar = d->LunarLabels[static_cast<std::size_t>(i)];
+            QCOMPARE(ResolvedFamily(day->font()), StandIn(u"Arial"_qs));
+            QCOMPARE(day->font().pixelSize(), 15);
+            QVERIFY(day->font().bold());
+            QCOMPARE(day->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+            QCOMPARE(ResolvedFamily(lunar->font()), StandIn(u"細明體"_qs));
+            QCOMPARE(lunar->font().pixelSize(), 12);
+            QVERIFY(!lunar->font().bold());
+            QCOMPARE(lunar->alignment(), centred);
+            for (const TLabel* l : {day, lunar}) {
+                QVERIFY(!l->PopupMenu());
+                QVERIFY(!l->autoFillBackground());
+                QCOMPARE(l->focusPolicy(), Qt::NoFocus);
+                if (l->isVisible()) QCOMPARE(CheckInk(*l), QString());
+            }
+        }
+        QCOMPARE(CheckWindowPage(ViewOf(*d)), QString());
+    }
+
+    // Days whose texts are known: a press on each shows its lines and its
+    // caption in the caption's colour.
+    void knownDays()
+    {
+        auto d = OpenDialog(MakeDate(2017, 7, 23));
+        for (const KnownDay& known : KnownDays()) {
+            PickYearAndMonth(*d, known.date.year(), known.date.month());
+            TLabel* day = d->DayLabels[static_cast<std::size_t>(CellOfDate(known.date))];
+            QTest::mouseClick(day, Qt::LeftButton, {}, QPoint(20, 5));
+            QCOMPARE(day->text(), QString::number(known.date.day()));
+            QCOMPARE(CheckKnownDay(ViewOf(*d), known), QString());
+            QCOMPARE(CheckWindowPage(ViewOf(*d)), QString());
+        }
+    }
+
+    // Each month item picks its own month, each year item its own year.
+    void menuItemsPickTheirOwn()
+    {
+        auto d = OpenDialog(MakeDate(2017, 7, 23));
+        for (int m = 1; m <= 12; ++m) {
+            QAction* item = d->findChild<QAction*>(u"MenuMonth_"_qs + QString::number(m));
+            QVERIFY(item);
+            QCOMPARE(item, d->MenuMonth->actions()[m - 1]);
+            item->trigger();
+            QCOMPARE(Header(*d), u"2017-"_qs + QString::number(m));
+        }
+        int year = 1900;
+        for (QAction* decade : d->MenuYear->actions()) {
+            QCOMPARE(decade->text(), QString::number(year));
+            for (QAction* item : decade->menu()->actions()) {
+                ++year;
+                QCOMPARE(item->text(), QString::number(year));
+                item->trigger();
+                QCOMPARE(Header(*d), QString::number(year) + u"-12"_qs);
+                QCOMPARE(CheckWindowPage(ViewOf(*d)), QString());
+            }
+        }
+        QCOMPARE(year, 2050);
+    }
+
+    // Which label of a cell takes a press, with which button, and where the box goes.
+    void pressesOnCells_data()
+    {
+        QTest::addColumn<bool>("caption");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QPoint>("box");
+        // July 2017 begins on a Saturday: day k is in cell k + 6.
+        QTest::newRow("day 3, left") << false << int(Qt::LeftButton) << 3 << QPoint(70, 127);
+        QTest::newRow("day 3's caption, left") << true << int(Qt::LeftButton) << 3 << QPoint(70, 126);
+        QTest::newRow("day 31, right") << false << int(Qt::RightButton) << 31 << QPoint(70, 295);
+        QTest::newRow("day 31's caption, middle") << true << int(Qt::MiddleButton) << 31 << QPoint(70, 294);
+        QTest::newRow("day 15, middle") << false << int(Qt::MiddleButton) << 15 << QPoint(340, 169);
+        QTest::newRow("day 1's caption, right") << true << int(Qt::RightButton) << 1 << QPoint(340, 84);
+    }
+    void pressesOnCells()
+    {
+        QFETCH(bool, caption);
+        QFETCH(int, button);
+        QFETCH(int, day);
+        QFETCH(QPoint, box);
+        auto d = OpenDialog(MakeDate(2017, 7, 20));
+        const auto cell = static_cast<std::size_t>(day + 6);
+        TLabel* label = caption ? d->LunarLabels[cell] : d->DayLabels[cell];
+        QTest::mouseClick(label, static_cast<Qt::MouseButton>(button), {}, QPoint(20, caption ? 12 : 5));
+        QCOMPARE(d->Cursor.SelectedDay, day);
+        QCOMPARE(d->shap_ChooseBox->pos(), box);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(d->Label22->text(), ExpectedStarSigns(QDate(2017, 7, day), true).first());
+        QCOMPARE(CheckWindowPage(ViewOf(*d)), QString());
+        // A month later the box is back on a day label of the remembered day.
+        QTest::mouseClick(d->btn_NextMonth, Qt::LeftButton);
+        QCOMPARE(d->shap_ChooseBox->pos(), d->DayLabels[static_cast<std::size_t>(CellOfDate(QDate(2017, 8, day)))]->pos() + QPoint(-2, -3));
     }
 
     void cellPositions_data()
@@ -250,21 +558,97 @@ private slots:
         QCOMPARE(d->Label22->text(), u"獅子座"_qs);
     }
 
-    void anotherWindowClosesTheDialog()
+    // The dialog closes when another window of the program becomes active,
+    // and only then: not for its own pop-up menus, not for a message box it
+    // owns (nor one that box owns), and not when the focus leaves for another
+    // program, which leaves no window of this one active.
+    void deactivation_data()
     {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("another window") << "window" << true;
+        QTest::newRow("its month menu") << "month menu" << false;
+        QTest::newRow("a submenu of its year menu") << "year submenu" << false;
+        QTest::newRow("its message box") << "message box" << false;
+        QTest::newRow("a box over its message box") << "nested box" << false;
+        QTest::newRow("a window over another window") << "window over window" << true;
+        QTest::newRow("a pop-up menu without an owner") << "free menu" << false;
+        QTest::newRow("a tooltip") << "tooltip" << false;
+        QTest::newRow("no window of the program") << "none" << false;
+    }
+    void deactivation()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, closes);
         auto d = OpenDialog(MakeDate(2017, 7, 23));
         d->activateWindow();
         QTRY_VERIFY(d->isActiveWindow());
-        d->MenuMonth->popup(d->mapToGlobal(QPoint(50, 50)));
-        QTRY_VERIFY(QApplication::activePopupWidget());
-        QVERIFY(d->isVisible());
-        d->MenuMonth->close();
-
-        QWidget other;
-        other.resize(100, 100);
-        other.show();
-        other.activateWindow();
-        QTRY_VERIFY(!d->isVisible());
+        std::vector<std::unique_ptr<QWidget>> windows;
+        const auto activate = [&](QWidget* w) {
+            w->show();
+            w->activateWindow();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), w->windowHandle());
+        };
+        if (what == u"window"_qs || what == u"window over window"_qs) {
+            windows.push_back(std::make_unique<QWidget>());
+            windows.back()->resize(100, 100);
+            if (what == u"window over window"_qs) {
+                auto* over = new QMessageBox(QMessageBox::Information, u"x"_qs, u"x"_qs, QMessageBox::Ok,
+                                             windows.back().get());
+                windows.back()->show();
+                activate(over);
+            } else {
+                activate(windows.back().get());
+            }
+        } else if (what == u"month menu"_qs) {
+            d->MenuMonth->popup(d->mapToGlobal(QPoint(50, 50)));
+            QTRY_VERIFY(QApplication::activePopupWidget());
+        } else if (what == u"year submenu"_qs) {
+            d->MenuYear->popup(d->mapToGlobal(QPoint(250, 40)));
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QMenu* decade = d->MenuYear->actions()[11]->menu();
+            decade->popup(d->mapToGlobal(QPoint(300, 60)));
+            QTRY_COMPARE(QApplication::activePopupWidget(), decade);
+        } else if (what == u"message box"_qs || what == u"nested box"_qs) {
+            auto* box = new QMessageBox(QMessageBox::Information, u"日期選擇"_qs, u"x"_qs, QMessageBox::Ok, d.get());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            activate(box);
+            if (what == u"nested box"_qs) {
+                auto* inner = new QMessageBox(QMessageBox::Information, u"x"_qs, u"y"_qs, QMessageBox::Ok, box);
+                inner->setAttribute(Qt::WA_DeleteOnClose);
+                activate(inner);
+            }
+        } else if (what == u"free menu"_qs || what == u"tooltip"_qs) {
+            // Pop-ups and tips take no activation; where a platform gives them
+            // the focus all the same, the dialog stays.
+            if (what == u"free menu"_qs) {
+                auto* menu = new QMenu;
+                menu->addAction(u"x"_qs);
+                windows.emplace_back(menu);
+                menu->popup(d->mapToGlobal(QPoint(60, 60)));
+                QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+            } else {
+                windows.push_back(std::make_unique<QWidget>(nullptr, Qt::ToolTip));
+                windows.back()->resize(40, 20);
+                windows.back()->show();
+            }
+            emit qApp->focusWindowChanged(windows.back()->windowHandle());
+        } else {
+            // The platform reports that no window of the program has the focus.
+            emit qApp->focusWindowChanged(nullptr);
+        }
+        QCoreApplication::processEvents();
+        if (closes) QTRY_VERIFY(!d->isVisible());
+        else QVERIFY(d->isVisible());
+        if (!closes) {
+            // Still working.
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox*>(w)) w->close();
+            d->btn_NextMonthClick();
+            QCOMPARE(Header(*d), u"2017-8"_qs);
+            QVERIFY(d->isVisible());
+        }
     }
 
     void handlerFailureIsReportedBeforeTheToolkit()
@@ -347,8 +731,9 @@ private slots:
         QCOMPARE(reported, QStringList());
     }
 
-    // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS); after
-    // each the dialog must still be whole.
+    // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS): the
+    // pointer, the keyboard and the wheel; after each the dialog must still
+    // show a whole page.
     void monkey()
     {
         const unsigned seed = qEnvironmentVariableIsSet("MONKEY_SEED") ? qEnvironmentVariableIntValue("MONKEY_SEED") : 20170723;
@@ -360,10 +745,12 @@ private slots:
         std::mt19937 random(seed);
         const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        const WindowView view = ViewOf(*d);
+        int knownDaysSeen = 0;
         for (int e = 0; e < events; ++e) {
             const QString where = u"seed "_qs + QString::number(seed) + u", event "_qs + QString::number(e);
             if (QWidget* popup = QApplication::activePopupWidget(); popup && pick(2) == 0) popup->close();
-            switch (pick(8)) {
+            switch (pick(10)) {
             case 0:
             case 1: {  // a click of any button anywhere
                 const QPoint at(pick(d->width()), pick(d->height()));
@@ -386,41 +773,27 @@ private slots:
                 QTest::mouseClick(d->lbl_NowDay, Qt::LeftButton);
                 break;
             case 5:
-                d->MenuMonthItems[static_cast<std::size_t>(1 + pick(12))]->trigger();
+                if (pick(2)) d->MenuMonthItems[static_cast<std::size_t>(1 + pick(12))]->trigger();
+                else d->MenuYear->actions()[pick(15)]->menu()->actions()[pick(10)]->trigger();
                 break;
-            case 6:
-                d->MenuYear->actions()[pick(15)]->menu()->actions()[pick(10)]->trigger();
+            case 6: {  // a wheel notch, either way, anywhere
+                const QPoint at(pick(d->width()), pick(d->height()));
+                SendWheel(*d, at, pick(2) ? 120 : -120);
                 break;
-            default: {
-                const int keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab,
-                                    Qt::Key_Escape, Qt::Key_A};
-                QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : d.get();
-                QTest::keyClick(focus, static_cast<Qt::Key>(keys[pick(7)]));
+            }
+            default: {  // a key, with or without Ctrl or Shift, to whatever has the focus
+                SendMonkeyKey(window, pick(MonkeyKeyCount));
                 break;
             }
             }
             QVERIFY2(d->isVisible(), qPrintable(where));
-            bool monthOk = false, yearOk = false;
-            const int month = d->lbl_ChooseMonth->text().toInt(&monthOk);
-            const int year = d->lbl_ChooseYear->text().toInt(&yearOk);
-            QVERIFY2(monthOk && yearOk, qPrintable(where));
-            QVERIFY2(year >= 1901 && year <= 2050 && d->Cursor.SelectedYear == year, qPrintable(where));
-            QVERIFY2(d->Cursor.SelectedMonth == month, qPrintable(where));
-            const int cell = d->Page.Box.Cell;
-            QVERIFY2(cell >= 1 && cell <= 37, qPrintable(where));
-            const TLabel* anchor = d->Page.Box.Anchor == CellAnchor::DayLabel ? d->DayLabels[static_cast<std::size_t>(cell)]
-                                                                            : d->LunarLabels[static_cast<std::size_t>(cell)];
-            QVERIFY2(anchor->isVisible(), qPrintable(where));
-            QVERIFY2(d->shap_ChooseBox->pos() == anchor->pos() + QPoint(d->Page.Box.OffsetX, d->Page.Box.OffsetY),
-                     qPrintable(where));
-            const int day = d->DayLabels[static_cast<std::size_t>(cell)]->text().toInt();
-            const TDateTime date = MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                                            static_cast<std::uint16_t>(day));
-            QVERIFY2(d->Label22->text() == ToQString(StarSignOfDay(day, date, true)), qPrintable(where));
-            QVERIFY2(d->lbl_ChnDateShow->text() == ToQString(ChineseDateLineOf(date)), qPrintable(where));
-            QVERIFY2(d->lbl_Vaction->text() == ToQString(FestivalLineOf(PageVariant::Dialog, date)), qPrintable(where));
+            const QString broken = CheckWindowPage(view);
+            QVERIFY2(broken.isEmpty(), qPrintable(where + u": "_qs + broken));
             QVERIFY2(reported.isEmpty(), qPrintable(where + u": "_qs + reported.join(u"; "_qs)));
+            const QDate first(d->Cursor.SelectedYear, d->Cursor.SelectedMonth, 1);
+            knownDaysSeen += FindKnownDay(first.addDays(std::min<int>(d->Cursor.SelectedDay, first.daysInMonth()) - 1)) ? 1 : 0;
         }
+        if (events >= 20000) QVERIFY(knownDaysSeen > 0);
     }
 
     void showDateWinDoesNothing()
