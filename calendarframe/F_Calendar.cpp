@@ -79,6 +79,7 @@ Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent), Page(NewMonth
     BuildControls();
     BuildActions();
     longTap_.setSingleShot(true);
+    longTap_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early, before the half second
     connect(&longTap_, &QTimer::timeout, this, &Tfram_Calendar::LongTapFired);
 }
 

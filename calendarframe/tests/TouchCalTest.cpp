@@ -164,8 +164,14 @@ private slots:
             QRect expected = l.rect;
             if (l.size != Fixed) {
                 const QSize fits = QFontMetrics(label->font()).size(Qt::TextSingleLine, text.isEmpty() ? u" "_qs : text);
-                if (l.size == FitsTextRight) expected.setLeft(expected.right() + 1 - fits.width());
+                // A right-aligned label keeps its right edge, and grows no further left than its
+                // parent's edge: a wider text is condensed into what is left.
+                const int right = expected.right();
                 expected.setSize(fits);
+                if (l.size == FitsTextRight) {
+                    expected.moveRight(right);
+                    if (expected.left() < 0) expected.setLeft(0);
+                }
             }
             QCOMPARE(label->geometry(), expected);
             QCOMPARE(ResolvedFamily(label->font()), l.numbers ? digits : texts);
@@ -601,12 +607,12 @@ private slots:
         QTest::newRow("1850") << QDate(1850, 6, 15)
                               << QStringList{"next month", "prior month", "prior year", "next month", "today",
                                              "next year", "pick year", "pick month"}
-                              << QStringList{"1850-7", "1850-6", "1850-6", "1901-7", "1850-6", "1851-6", "2024-6",
+                              << QStringList{"1850-7", "1850-6", "1901-6", "1901-7", "1850-6", "1851-6", "2024-6",
                                              "2024-2"};
         QTest::newRow("2100") << QDate(2100, 6, 15)
                               << QStringList{"next year", "next month", "today", "prior year", "prior month",
                                              "pick month", "pick year"}
-                              << QStringList{"2100-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
+                              << QStringList{"2050-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
     }
     void clockOutsideTheTable()
     {

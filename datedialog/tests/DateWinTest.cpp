@@ -606,9 +606,10 @@ private slots:
         } else if (what == u"year submenu"_qs) {
             d->MenuYear->popup(d->mapToGlobal(QPoint(250, 40)));
             QTRY_VERIFY(QApplication::activePopupWidget());
+            // The year menu opens with the decade of the year shown, its submenu open.
             QMenu* decade = d->MenuYear->actions()[11]->menu();
-            decade->popup(d->mapToGlobal(QPoint(300, 60)));
-            QTRY_COMPARE(QApplication::activePopupWidget(), decade);
+            QTRY_COMPARE(d->MenuYear->activeAction(), decade->menuAction());
+            QTRY_VERIFY(decade->isVisible());
         } else if (what == u"message box"_qs || what == u"nested box"_qs) {
             auto* box = new QMessageBox(QMessageBox::Information, u"日期選擇"_qs, u"x"_qs, QMessageBox::Ok, d.get());
             box->setAttribute(Qt::WA_DeleteOnClose);
@@ -696,12 +697,12 @@ private slots:
         QTest::newRow("1850") << QDate(1850, 6, 15)
                               << QStringList{"next month", "prior month", "prior year", "next month", "today",
                                              "next year", "pick year", "pick month"}
-                              << QStringList{"1850-7", "1850-6", "1850-6", "1901-7", "1850-6", "1851-6", "2024-6",
+                              << QStringList{"1850-7", "1850-6", "1901-6", "1901-7", "1850-6", "1851-6", "2024-6",
                                              "2024-2"};
         QTest::newRow("2100") << QDate(2100, 6, 15)
                               << QStringList{"next year", "next month", "today", "prior year", "prior month",
                                              "pick month", "pick year"}
-                              << QStringList{"2100-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
+                              << QStringList{"2050-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
     }
     void clockOutsideTheTable()
     {
