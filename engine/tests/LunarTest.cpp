@@ -121,6 +121,53 @@ TEST(LunarDateCode, EveryDayOfTheTableAdvancesByOne)
     }
 }
 
+// The table walk, step by step as the calendar defines it: the 16 slots of
+// the year's entry, slot 0's month a leap month when 31 December of the year
+// before lies in one. The engine unpacks the slots ahead; every day of the
+// table must come out the same.
+std::int32_t TableWalk(TDateTime date)
+{
+    const unsigned y = static_cast<unsigned>(DateYear(date));
+    if (y < 1901 || y > 2050) return 0;
+    const std::uint8_t* b = &LunarYearTable[(y - 1901) * 4];
+    int number[17], length[16];
+    number[0] = (b[0] & 0x80) ? 12 : 11;
+    const int startDay = b[0] & 0x7F;
+    const int mask = b[1] * 256 + b[2];
+    for (int i = 0; i < 16; ++i) {
+        length[i] = (mask >> (15 - i) & 1) ? 30 : 29;
+        if (number[i] == b[3]) {
+            number[i + 1] = -b[3];
+        } else {
+            number[i + 1] = std::abs(number[i]) + 1;
+            if (number[i + 1] > 12) number[i + 1] = 1;
+        }
+    }
+    const int e = YearDayIndex(date) - 1;
+    int f = length[0] - startDay;
+    int month = 0, day = 0;
+    if (e <= f) {
+        day = startDay + e;
+        month = number[0];
+        if (y > 1901 && TableWalk(D(y - 1, 12, 31)) < 0) month = -month;
+    } else {
+        int i = 1;
+        while (e > f + length[i]) {
+            f += length[i];
+            ++i;
+        }
+        month = number[i];
+        day = e - f;
+    }
+    return month > 0 ? month * 100 + day : month * 100 - day;
+}
+
+TEST(LunarDateCode, EveryDayAsTheTableWalkGivesIt)
+{
+    for (TDateTime t = D(1900, 12, 31); t <= D(2051, 1, 1); t += 1)
+        ASSERT_EQ(LunarDateCode(t), TableWalk(t)) << DateYear(t) << "-" << DateMonth(t) << "-" << DateDay(t);
+}
+
 // The code of 1 January follows the year before's 31 December into a leap
 // month: the rule the table alone cannot express.
 TEST(LunarDateCode, FirstOfJanuaryTakesLeapStatusFromTheYearBefore)
