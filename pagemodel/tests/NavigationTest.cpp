@@ -194,6 +194,50 @@ TEST(DayCells, FramePressLongTapAndClick)
     EXPECT_EQ(cal.page, pressed);
 }
 
+// The first and the last cell of the grid are days like any other; outside
+// 1..37 a press or a click names no cell and changes nothing. January 2017
+// begins on a Sunday (cell 1 is the 1st); July 2017 on a Saturday (cell 37 is
+// the 31st).
+TEST(DayCells, PressesOnTheGridsEnds)
+{
+    const struct {
+        unsigned y, m;
+        int cell;
+        int day;
+        const char* line;  // the Chinese-date line of that day
+    } cases[] = {
+        {2017, 1, 1, 1, "丙申/申猴 農:十二初四"},
+        {2017, 7, 37, 31, "丁酉/酉雞 農:閏初九"},
+        {2017, 7, 7, 1, "丁酉/酉雞 農:六月初八"},
+    };
+    for (PageVariant v : {PageVariant::Dialog, PageVariant::Frame}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << VariantName(v) << " " << c.y << "-" << c.m << " cell " << c.cell);
+            Calendar cal(v, c.y, c.m, 15);
+            PressDay(cal.page, cal.variant, cal.cursor, cal.clickDay, c.cell, CellAnchor::DayLabel);
+            EXPECT_EQ(cal.cursor.SelectedDay, c.day);
+            EXPECT_EQ(cal.page.Box.Cell, c.cell);
+            EXPECT_EQ(U8(cal.page.ChineseDateLine), c.line);
+            EXPECT_EQ(cal.clickDay, v == PageVariant::Frame ? c.cell : 0);
+
+            Calendar clicked(v, c.y, c.m, 15);
+            ClickDay(clicked.page, clicked.variant, clicked.cursor, clicked.clickDay, c.cell, CellAnchor::LunarLabel);
+            EXPECT_EQ(clicked.cursor.SelectedDay, v == PageVariant::Dialog ? c.day : 15);
+            EXPECT_EQ(clicked.clickDay, v == PageVariant::Frame ? c.cell : 0);
+        }
+        for (int cell : {0, -1, 38, 1000}) {
+            Calendar cal(v, 2017, 7, 15);
+            const MonthPage page = cal.page;
+            PressDay(cal.page, cal.variant, cal.cursor, cal.clickDay, cell, CellAnchor::DayLabel);
+            ClickDay(cal.page, cal.variant, cal.cursor, cal.clickDay, cell, CellAnchor::DayLabel);
+            LongTapDay(cal.page, cal.variant, cal.cursor, cell, LongTapGestureID);
+            EXPECT_EQ(cal.page, page) << cell;
+            EXPECT_EQ(cal.cursor.SelectedDay, 15) << cell;
+            EXPECT_EQ(cal.clickDay, 0) << cell;
+        }
+    }
+}
+
 TEST(DayCells, FrameLongTapBeforeAnyPressDoesNothing)
 {
     Calendar cal(PageVariant::Frame, 2017, 7, 23);
