@@ -6,6 +6,15 @@ class BothVariants : public testing::TestWithParam<PageVariant> {};
 INSTANTIATE_TEST_SUITE_P(Page, BothVariants, testing::Values(PageVariant::Dialog, PageVariant::Frame),
                          [](const auto& info) { return VariantName(info.param); });
 
+// The captions of July 2017 as a printed calendar shows them: the sixth
+// lunar month from 24 June, the leap sixth from 23 July; 小暑 on the 7th,
+// 大暑 on the 22nd.
+const char* const JulyCaptions[31]{
+    "初八", "初九", "初十", "十一", "十二", "十三", "小暑", "十五", "十六", "十七", "十八",
+    "十九", "二十", "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "大暑",
+    "閏",   "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九",
+};
+
 // July 2017 begins on a Saturday and has 31 days: cells 7 to 37. The 23rd is
 // the first day of the leap sixth month.
 TEST_P(BothVariants, FirstCompositionFillsEverything)
@@ -46,15 +55,12 @@ TEST_P(BothVariants, FirstCompositionFillsEverything)
         EXPECT_EQ(U8(c.DayText), std::to_string(k));
         EXPECT_EQ(c.DayTag, dialog ? k : i);
         EXPECT_EQ(c.LunarTag, c.DayTag);
-        const TDateTime t = D(2017, 7, static_cast<unsigned>(k));
+        EXPECT_EQ(U8(c.LunarText), JulyCaptions[k - 1]);
         if (k == 7 || k == 22) {  // 小暑, 大暑
-            EXPECT_EQ(c.LunarText, SolarTermName(t));
             EXPECT_EQ(c.LunarColour, term);
         } else if (k == 23) {  // first day of the leap month
-            EXPECT_EQ(U8(c.LunarText), "閏");
             EXPECT_EQ(c.LunarColour, monthStart);
         } else {
-            EXPECT_EQ(c.LunarText, LunarDayName(t));
             EXPECT_EQ(c.LunarColour, weekend ? red : caption);
         }
     }
@@ -81,7 +87,9 @@ TEST_P(BothVariants, FirstCompositionIgnoresTheDesignHeader)
     const MonthPage page = ComposedPage(v, year, 1, 10);
     EXPECT_EQ(U8(page.MonthText), "1");
     EXPECT_EQ(page.Box.Cell, CellOf(year, 1, 10));
-    EXPECT_EQ(page.ChineseDateLine, ChineseDateLineOf(D(year, 1, 10)));
+    // 10 January 2002 is the 27th of the 11th month of 辛巳; 10 January 2016
+    // the 1st of the 12th month of 乙未.
+    EXPECT_EQ(U8(page.ChineseDateLine), v == PageVariant::Dialog ? "辛巳/巳蛇 農:十一廿七" : "乙未/未羊 農:十二初一");
     EXPECT_TRUE(page.Cell(CellOf(year, 1, 31)).Visible);
 }
 
