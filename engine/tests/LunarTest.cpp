@@ -61,6 +61,35 @@ TEST(LunarDateCode, KnownDates)
     }
 }
 
+// One lunar year in full: the first day of each month of 丁酉 (the leap
+// sixth month included) with its name, and the thirty day names in order
+// through the leap month, which has thirty days.
+TEST(LunarNames, TheYearOf2017)
+{
+    const struct {
+        unsigned y, m, d;
+        const char* month;
+    } starts[] = {
+        {2017, 1, 28, "正月"}, {2017, 2, 26, "二月"}, {2017, 3, 28, "三月"},  {2017, 4, 26, "四月"},
+        {2017, 5, 26, "五月"}, {2017, 6, 24, "六月"}, {2017, 7, 23, "閏"},    {2017, 8, 22, "七月"},
+        {2017, 9, 20, "八月"}, {2017, 10, 20, "九月"}, {2017, 11, 18, "十月"}, {2017, 12, 18, "十一"},
+        {2018, 1, 17, "十二"}, {2018, 2, 16, "正月"},
+    };
+    for (std::size_t i = 0; i + 1 < std::size(starts); ++i) {
+        const auto& s = starts[i];
+        const TDateTime first = D(s.y, s.m, s.d), next = D(starts[i + 1].y, starts[i + 1].m, starts[i + 1].d);
+        for (TDateTime t = first; t < next; t += 1) {
+            ASSERT_EQ(U8(LunarMonthName(t)), s.month) << s.y << "-" << s.m << "-" << s.d << " + " << t - first;
+            ASSERT_EQ(std::abs(LunarDateCode(t)) % 100, t - first + 1);
+        }
+        EXPECT_EQ(U8(LunarDayName(first)), "初一");
+    }
+    const char* const days[30]{"初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
+                               "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
+                               "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
+    for (int k = 0; k < 30; ++k) EXPECT_EQ(U8(LunarDayName(D(2017, 7, 23) + k)), days[k]) << k + 1;
+}
+
 struct LeapStart {
     unsigned y, m, d;
     int repeats;
