@@ -158,7 +158,10 @@ TEST(ParseDateText, FollowsTheShortDateFormat)
     s.ShortDateFormat = u"dd.MM.yyyy";
     s.DateSeparator = u'.';
     EXPECT_EQ(ParseDateText(u"23.07.2017", s), D(2017, 7, 23));
-    for (const char16_t* bad : {u"2017.02.30", u"", u"1.2", u"1.2.3.4", u"a.b.c", u"01.01.10000", u"1..2017"})
+    // At most four digits a number, leading zeros included.
+    EXPECT_EQ(ParseDateText(u"0023.0007.2017", s), D(2017, 7, 23));
+    for (const char16_t* bad : {u"2017.02.30", u"", u"1.2", u"1.2.3.4", u"a.b.c", u"01.01.10000", u"1..2017",
+                                u"23.07.02017", u"00023.07.2017", u"23.00007.2017", u"-1.07.2017", u"+1.07.2017"})
         EXPECT_EQ(CONVERT_ERROR_OF(ParseDateText(bad, s)), "'" + U8(bad) + "' is not a valid date");
 }
 
