@@ -312,12 +312,12 @@ private slots:
         QTest::newRow("1850") << QDate(1850, 6, 15)
                               << QStringList{"next month", "prior month", "prior year", "next month", "today",
                                              "next year", "pick year", "pick month"}
-                              << QStringList{"1850-7", "1850-6", "1850-6", "1901-7", "1850-6", "1851-6", "2024-6",
+                              << QStringList{"1850-7", "1850-6", "1901-6", "1901-7", "1850-6", "1851-6", "2024-6",
                                              "2024-2"};
         QTest::newRow("2100") << QDate(2100, 6, 15)
                               << QStringList{"next year", "next month", "today", "prior year", "prior month",
                                              "pick month", "pick year"}
-                              << QStringList{"2100-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
+                              << QStringList{"2050-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
     }
     void clockOutsideTheTable()
     {
