@@ -67,6 +67,8 @@ const StepCase StepCases[]{
     {"PresentDayFromAnotherMonth", 2016, 1, 10, {Step::PresentDay}, 2017, 7, 23, {2017, 7, 23}},
     {"PresentDayThenNextMonth", 2016, 1, 10, {Step::PresentDay, Step::NextMonth}, 2017, 8, 23, {2017, 8, 23}},
     {"PresentDayOnTodaysMonth", 2017, 7, 5, {Step::PresentDay}, 2017, 7, 5, {2017, 7, 5}},
+    {"PresentDayFromTodaysMonthAnotherYear", 2016, 7, 5, {Step::PresentDay}, 2017, 7, 23, {2017, 7, 23}},
+    {"PresentDayFromTodaysYearAnotherMonth", 2017, 3, 5, {Step::PresentDay}, 2017, 7, 23, {2017, 7, 23}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Navigation, Steps,
@@ -118,6 +120,36 @@ TEST(Navigation, PresentDayOnTodaysMonthKeepsTheChosenDay)
     EXPECT_EQ(cal.page, page);
     EXPECT_EQ(cal.cursor.SelectedDay, cursor.SelectedDay);
     EXPECT_EQ(cal.cursor.SelectedDay, 5);
+}
+
+// The month steps read the month from the header and the year and day from
+// the cursor; the year steps the year from the header and the month and day
+// from the cursor. A header that says otherwise than the cursor shows which.
+TEST(Navigation, StepsReadTheValueTheyChangeFromTheHeader)
+{
+    const struct {
+        Step step;
+        const char16_t* month;
+        const char16_t* year;
+        unsigned shownYear, shownMonth;
+    } cases[] = {
+        {Step::NextMonth, u"3", u"2017", 2017, 4},  {Step::PriorMonth, u"03", u"2017", 2017, 2},
+        {Step::NextMonth, u"7", u"2010", 2017, 8},  {Step::NextYear, u"7", u"2010", 2011, 7},
+        {Step::PriorYear, u"3", u"2010", 2009, 7},  {Step::NextYear, u"12", u"+2020", 2021, 7},
+    };
+    for (PageVariant v : {PageVariant::Dialog, PageVariant::Frame}) {
+        for (const auto& c : cases) {
+            Calendar cal(v, 2017, 7, 20);
+            cal.page.MonthText = c.month;
+            cal.page.YearText = c.year;
+            RunStep(cal, c.step);
+            EXPECT_EQ(U8(cal.page.YearText), std::to_string(c.shownYear)) << U8(c.month) << " " << U8(c.year);
+            EXPECT_EQ(U8(cal.page.MonthText), std::to_string(c.shownMonth)) << U8(c.month) << " " << U8(c.year);
+            EXPECT_EQ(cal.cursor.SelectedYear, c.shownYear);
+            EXPECT_EQ(cal.cursor.SelectedMonth, c.shownMonth);
+            EXPECT_EQ(cal.BoxDay(), 20);
+        }
+    }
 }
 
 TEST(Navigation, UnreadableHeaderMakesStepsDoNothing)
