@@ -152,6 +152,24 @@ TEST(Navigation, StepsReadTheValueTheyChangeFromTheHeader)
     }
 }
 
+// Before the first composition the header holds the design's texts ("01",
+// "2002" in the dialog); the return to today composes all the same, even in
+// the month those texts name.
+TEST(Navigation, PresentDayOnAPageNeverComposed)
+{
+    PinnedToday today(D(2002, 1, 15));
+    for (PageVariant v : {PageVariant::Dialog, PageVariant::Frame}) {
+        MonthPage page = NewMonthPage(v);
+        page.MonthText = u"1";
+        page.YearText = u"2002";
+        CalendarCursor cursor;
+        PresentDay(page, v, cursor);
+        EXPECT_TRUE(page.Composed);
+        EXPECT_EQ(cursor.SelectedDay, 15);
+        EXPECT_TRUE(ShowsTheSame(page, ComposedPage(v, 2002, 1, 15))) << VariantName(v);
+    }
+}
+
 TEST(Navigation, UnreadableHeaderMakesStepsDoNothing)
 {
     for (PageVariant v : {PageVariant::Dialog, PageVariant::Frame}) {
