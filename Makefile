@@ -50,9 +50,16 @@ check-memcheck: deps-dev build
 # Fuzz targets (clang's libFuzzer, with the sanitizers), each run FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60
 fuzz: deps-dev
-	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON > /dev/null
+	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTING=OFF > /dev/null
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@tools/run-fuzz $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# Every fuzz target for FUZZ_CI_SECONDS each (CI, after the other checks): a
+# crash or a sanitizer report fails it.
+.PHONY: fuzz-ci
+FUZZ_CI_SECONDS ?= 20
+fuzz-ci:
+	@$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_CI_SECONDS)
 
 # Benchmarks, in a Release build of their own.
 bench: deps-dev

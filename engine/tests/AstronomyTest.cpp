@@ -222,6 +222,15 @@ TEST(Astronomy, EveryLunarMonthOfTheTable)
     }
     EXPECT_EQ(leapMonths, 55);
     Report("new moons", near);
+
+    // Every day then counts from its month's first day, with that month's number.
+    std::size_t i = 0;
+    for (TDateTime t = D(1901, 1, 1); t <= D(2050, 12, 31); t += 1) {
+        while (i + 1 < table.size() && table[i + 1].start <= t) ++i;
+        const int day = static_cast<int>(t - table[i].start) + 1;
+        const int number = table[i].number;
+        ASSERT_EQ(LunarDateCode(t), number > 0 ? number * 100 + day : number * 100 - day) << Text(t);
+    }
 }
 
 }  // namespace

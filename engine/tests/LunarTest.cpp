@@ -61,6 +61,35 @@ TEST(LunarDateCode, KnownDates)
     }
 }
 
+// One lunar year in full: the first day of each month of 丁酉 (the leap
+// sixth month included) with its name, and the thirty day names in order
+// through the leap month, which has thirty days.
+TEST(LunarNames, TheYearOf2017)
+{
+    const struct {
+        unsigned y, m, d;
+        const char* month;
+    } starts[] = {
+        {2017, 1, 28, "正月"}, {2017, 2, 26, "二月"}, {2017, 3, 28, "三月"},  {2017, 4, 26, "四月"},
+        {2017, 5, 26, "五月"}, {2017, 6, 24, "六月"}, {2017, 7, 23, "閏"},    {2017, 8, 22, "七月"},
+        {2017, 9, 20, "八月"}, {2017, 10, 20, "九月"}, {2017, 11, 18, "十月"}, {2017, 12, 18, "十一"},
+        {2018, 1, 17, "十二"}, {2018, 2, 16, "正月"},
+    };
+    for (std::size_t i = 0; i + 1 < std::size(starts); ++i) {
+        const auto& s = starts[i];
+        const TDateTime first = D(s.y, s.m, s.d), next = D(starts[i + 1].y, starts[i + 1].m, starts[i + 1].d);
+        for (TDateTime t = first; t < next; t += 1) {
+            ASSERT_EQ(U8(LunarMonthName(t)), s.month) << s.y << "-" << s.m << "-" << s.d << " + " << t - first;
+            ASSERT_EQ(std::abs(LunarDateCode(t)) % 100, t - first + 1);
+        }
+        EXPECT_EQ(U8(LunarDayName(first)), "初一");
+    }
+    const char* const days[30]{"初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
+                               "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
+                               "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
+    for (int k = 0; k < 30; ++k) EXPECT_EQ(U8(LunarDayName(D(2017, 7, 23) + k)), days[k]) << k + 1;
+}
+
 struct LeapStart {
     unsigned y, m, d;
     int repeats;
@@ -119,6 +148,53 @@ TEST(LunarDateCode, EveryDayOfTheTableAdvancesByOne)
         }
         prev = code;
     }
+}
+
+// The table walk, step by step as the calendar defines it: the 16 slots of
+// the year's entry, slot 0's month a leap month when 31 December of the year
+// before lies in one. The engine unpacks the slots ahead; every day of the
+// table must come out the same.
+std::int32_t TableWalk(TDateTime date)
+{
+    const unsigned y = static_cast<unsigned>(DateYear(date));
+    if (y < 1901 || y > 2050) return 0;
+    const std::uint8_t* b = &LunarYearTable[(y - 1901) * 4];
+    int number[17], length[16];
+    number[0] = (b[0] & 0x80) ? 12 : 11;
+    const int startDay = b[0] & 0x7F;
+    const int mask = b[1] * 256 + b[2];
+    for (int i = 0; i < 16; ++i) {
+        length[i] = (mask >> (15 - i) & 1) ? 30 : 29;
+        if (number[i] == b[3]) {
+            number[i + 1] = -b[3];
+        } else {
+            number[i + 1] = std::abs(number[i]) + 1;
+            if (number[i + 1] > 12) number[i + 1] = 1;
+        }
+    }
+    const int e = YearDayIndex(date) - 1;
+    int f = length[0] - startDay;
+    int month = 0, day = 0;
+    if (e <= f) {
+        day = startDay + e;
+        month = number[0];
+        if (y > 1901 && TableWalk(D(y - 1, 12, 31)) < 0) month = -month;
+    } else {
+        int i = 1;
+        while (e > f + length[i]) {
+            f += length[i];
+            ++i;
+        }
+        month = number[i];
+        day = e - f;
+    }
+    return month > 0 ? month * 100 + day : month * 100 - day;
+}
+
+TEST(LunarDateCode, EveryDayAsTheTableWalkGivesIt)
+{
+    for (TDateTime t = D(1900, 12, 31); t <= D(2051, 1, 1); t += 1)
+        ASSERT_EQ(LunarDateCode(t), TableWalk(t)) << DateYear(t) << "-" << DateMonth(t) << "-" << DateDay(t);
 }
 
 // The code of 1 January follows the year before's 31 December into a leap

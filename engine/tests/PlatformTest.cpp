@@ -122,14 +122,21 @@ TEST(FormatDatePattern, FieldsAndSeparator)
     EXPECT_EQ(U8(FormatDatePattern(u"d.m.yy 'yyyy'", s, D(2009, 3, 4))), "4.3.09 yyyy");
 }
 
+// One optional sign, then decimal digits only: no spaces anywhere, no second
+// sign, nothing after the digits.
 TEST(ParseInteger, DecimalTextsAndErrors)
 {
-    EXPECT_EQ(ParseInteger(u"07"), 7);
-    EXPECT_EQ(ParseInteger(u"2050"), 2050);
-    EXPECT_EQ(ParseInteger(u"-12"), -12);
-    EXPECT_EQ(ParseInteger(u"2147483647"), 2147483647);
-    EXPECT_EQ(ParseInteger(u"-2147483648"), INT32_MIN);
-    for (const char16_t* bad : {u"", u"-", u"1a", u" 1", u"2147483648", u"0x10", u"１"})
+    const struct {
+        const char16_t* text;
+        std::int32_t value;
+    } good[] = {
+        {u"07", 7}, {u"007", 7}, {u"2050", 2050}, {u"-12", -12}, {u"+12", 12}, {u"-0", 0}, {u"+0", 0}, {u"0", 0},
+        {u"2147483647", 2147483647}, {u"-2147483648", INT32_MIN}, {u"+002147483647", 2147483647},
+    };
+    for (const auto& g : good) EXPECT_EQ(ParseInteger(g.text), g.value) << U8(g.text);
+    for (const char16_t* bad : {u"", u"-", u"+", u"1a", u" 1", u"1 ", u" ", u"\t1", u"1\n", u"- 1", u"--1", u"+-1",
+                                u"-+1", u"1-", u"1+1", u"2147483648", u"-2147483649", u"99999999999", u"0x10", u"1e3",
+                                u"1.0", u"１"})
         EXPECT_EQ(CONVERT_ERROR_OF(ParseInteger(bad)), "'" + U8(bad) + "' is not a valid integer value");
 }
 
@@ -151,7 +158,24 @@ TEST(ParseDateText, FollowsTheShortDateFormat)
     s.ShortDateFormat = u"dd.MM.yyyy";
     s.DateSeparator = u'.';
     EXPECT_EQ(ParseDateText(u"23.07.2017", s), D(2017, 7, 23));
-    for (const char16_t* bad : {u"2017.02.30", u"", u"1.2", u"1.2.3.4", u"a.b.c", u"01.01.10000", u"1..2017"})
+    // At most four digits a number, leading zeros included.
+    EXPECT_EQ(ParseDateText(u"0023.0007.2017", s), D(2017, 7, 23));
+    for (const char16_t* bad : {u"2017.02.30", u"", u"1.2", u"1.2.3.4", u"a.b.c", u"01.01.10000", u"1..2017",
+                                u"23.07.02017", u"00023.07.2017", u"23.00007.2017", u"-1.07.2017", u"+1.07.2017"})
+        EXPECT_EQ(CONVERT_ERROR_OF(ParseDateText(bad, s)), "'" + U8(bad) + "' is not a valid date");
+}
+
+// Spaces before and after the date are skipped; inside it, and any other
+// blank, they are not.
+TEST(ParseDateText, SkipsSurroundingSpaces)
+{
+    TFormatSettings s;
+    s.ShortDateFormat = u"yyyy/MM/dd";
+    s.DateSeparator = u'/';
+    for (const char16_t* text : {u" 2004/01/01", u"   2004/1/1", u"2004/01/01 ", u"  2004/1/01  "})
+        EXPECT_EQ(ParseDateText(text, s), D(2004, 1, 1)) << "'" << U8(text) << "'";
+    for (const char16_t* bad : {u" ", u"   ", u"2004 /01/01", u"2004/ 01/01", u"2004/01 /01", u"2004/01/ 01",
+                                u"20 04/01/01", u"\t2004/01/01", u"2004/01/01\n", u"\u30002004/01/01"})
         EXPECT_EQ(CONVERT_ERROR_OF(ParseDateText(bad, s)), "'" + U8(bad) + "' is not a valid date");
 }
 

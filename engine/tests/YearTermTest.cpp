@@ -24,6 +24,11 @@ TEST(YearNames, SwitchAtTheLunarNewYear)
         {2034, 1, 1, "癸丑牛", "丑牛"},   {2034, 1, 19, "癸丑牛", "丑牛"},  {2034, 1, 20, "癸丑牛", "丑牛"},
         {2034, 2, 18, "癸丑牛", "丑牛"},  {2034, 2, 19, "甲寅虎", "寅虎"},  {2051, 1, 1, "辛未羊", "未羊"},
         {1, 1, 1, "辛酉雞", "酉雞"},      {9999, 12, 31, "己亥猪", "亥猪"},
+        // Twelve years in a row: every stem and every branch with its animal.
+        {2020, 6, 1, "庚子鼠", "子鼠"},   {2021, 6, 1, "辛丑牛", "丑牛"},   {2022, 6, 1, "壬寅虎", "寅虎"},
+        {2023, 6, 1, "癸卯兔", "卯兔"},   {2024, 6, 1, "甲辰龍", "辰龍"},   {2025, 6, 1, "乙巳蛇", "巳蛇"},
+        {2026, 6, 1, "丙午馬", "午馬"},   {2027, 6, 1, "丁未羊", "未羊"},   {2028, 6, 1, "戊申猴", "申猴"},
+        {2029, 6, 1, "己酉雞", "酉雞"},   {2030, 6, 1, "庚戌狗", "戌狗"},   {2031, 6, 1, "辛亥猪", "亥猪"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
@@ -107,6 +112,32 @@ TEST(SolarTerms, KnownDays)
         EXPECT_EQ(SolarTermIndex(c.y, c.m, c.d), c.index);
         EXPECT_EQ(U8(SolarTermName(D(c.y, c.m, c.d))), c.name);
     }
+}
+
+// The 24 terms of 2017 in order, with their days and names.
+TEST(SolarTerms, AllOf2017)
+{
+    const struct {
+        unsigned m, d;
+        const char* name;
+    } terms[24] = {
+        {1, 5, "小寒"},   {1, 20, "大寒"},  {2, 3, "立春"},   {2, 18, "雨水"},  {3, 5, "驚蟄"},   {3, 20, "春分"},
+        {4, 4, "清明"},   {4, 20, "穀雨"},  {5, 5, "立夏"},   {5, 21, "小滿"},  {6, 5, "芒種"},   {6, 21, "夏至"},
+        {7, 7, "小暑"},   {7, 22, "大暑"},  {8, 7, "立秋"},   {8, 23, "處暑"},  {9, 7, "白露"},   {9, 23, "秋分"},
+        {10, 8, "寒露"},  {10, 23, "霜降"}, {11, 7, "立冬"},  {11, 22, "小雪"}, {12, 7, "大雪"},  {12, 22, "冬至"},
+    };
+    int n = 0;
+    for (TDateTime t = D(2017, 1, 1); t <= D(2017, 12, 31); t += 1) {
+        const std::u16string name = SolarTermName(t);
+        if (name.empty()) continue;
+        ASSERT_LT(n, 24);
+        const auto& e = terms[n];
+        EXPECT_EQ(t, D(2017, e.m, e.d)) << e.name;
+        EXPECT_EQ(U8(name), e.name);
+        EXPECT_EQ(SolarTermIndex(2017, static_cast<std::uint16_t>(e.m), static_cast<std::uint16_t>(e.d)), n + 1);
+        ++n;
+    }
+    EXPECT_EQ(n, 24);
 }
 
 // Every year of the table has 24 term days, two a month, the first on day

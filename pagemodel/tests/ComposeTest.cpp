@@ -6,6 +6,15 @@ class BothVariants : public testing::TestWithParam<PageVariant> {};
 INSTANTIATE_TEST_SUITE_P(Page, BothVariants, testing::Values(PageVariant::Dialog, PageVariant::Frame),
                          [](const auto& info) { return VariantName(info.param); });
 
+// The captions of July 2017 as a printed calendar shows them: the sixth
+// lunar month from 24 June, the leap sixth from 23 July; 小暑 on the 7th,
+// 大暑 on the 22nd.
+const char* const JulyCaptions[31]{
+    "初八", "初九", "初十", "十一", "十二", "十三", "小暑", "十五", "十六", "十七", "十八",
+    "十九", "二十", "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "大暑",
+    "閏",   "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九",
+};
+
 // July 2017 begins on a Saturday and has 31 days: cells 7 to 37. The 23rd is
 // the first day of the leap sixth month.
 TEST_P(BothVariants, FirstCompositionFillsEverything)
@@ -46,15 +55,12 @@ TEST_P(BothVariants, FirstCompositionFillsEverything)
         EXPECT_EQ(U8(c.DayText), std::to_string(k));
         EXPECT_EQ(c.DayTag, dialog ? k : i);
         EXPECT_EQ(c.LunarTag, c.DayTag);
-        const TDateTime t = D(2017, 7, static_cast<unsigned>(k));
+        EXPECT_EQ(U8(c.LunarText), JulyCaptions[k - 1]);
         if (k == 7 || k == 22) {  // 小暑, 大暑
-            EXPECT_EQ(c.LunarText, SolarTermName(t));
             EXPECT_EQ(c.LunarColour, term);
         } else if (k == 23) {  // first day of the leap month
-            EXPECT_EQ(U8(c.LunarText), "閏");
             EXPECT_EQ(c.LunarColour, monthStart);
         } else {
-            EXPECT_EQ(c.LunarText, LunarDayName(t));
             EXPECT_EQ(c.LunarColour, weekend ? red : caption);
         }
     }
@@ -81,7 +87,9 @@ TEST_P(BothVariants, FirstCompositionIgnoresTheDesignHeader)
     const MonthPage page = ComposedPage(v, year, 1, 10);
     EXPECT_EQ(U8(page.MonthText), "1");
     EXPECT_EQ(page.Box.Cell, CellOf(year, 1, 10));
-    EXPECT_EQ(page.ChineseDateLine, ChineseDateLineOf(D(year, 1, 10)));
+    // 10 January 2002 is the 27th of the 11th month of 辛巳; 10 January 2016
+    // the 1st of the 12th month of 乙未.
+    EXPECT_EQ(U8(page.ChineseDateLine), v == PageVariant::Dialog ? "辛巳/巳蛇 農:十一廿七" : "乙未/未羊 農:十二初一");
     EXPECT_TRUE(page.Cell(CellOf(year, 1, 31)).Visible);
 }
 
@@ -108,57 +116,108 @@ TEST_P(BothVariants, MonthShapes)
     EXPECT_EQ(leap.Box.Cell, 30);
 }
 
-struct CaptionCase {
+// One day where rules meet, in both variants: the caption and its colour (and
+// in the frame its size), the day number's colour and the festival line when
+// the day is chosen. Every expectation is written out from the composition
+// rules by hand: the dialog's rules A1 month start (255), A2 holiday longer
+// than three characters (33023), A3 solar term (16733011), A4 lunar festival
+// (33023); the frame's B1 month start (0xFF1E90FF), B2 observance (0xFFB22222)
+// and B3 national holiday (0xFFFF0000), each at size 10 when longer than three
+// characters, else 12, B4 solar term (0xFF1E90FF) and B5 lunar festival
+// (0xFFB22222), neither of which changes the size. The last rule that fires wins.
+struct Collision {
     const char* name;
     unsigned y, m, d;
-    PageVariant variant;
-    const char* caption;
-    CellColour colour;
-    std::optional<int> size;
-    const char* festivalLine;  // the line when the day is chosen
+    bool weekend;  // the day number is red
+    const char* dialogCaption;
+    CellColour dialogColour;
+    const char* dialogLine;
+    const char* frameCaption;
+    CellColour frameColour;
+    int frameSize;
+    const char* frameLine;
 };
 
-void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Collision& c, std::ostream* os) { *os << c.name; }
 
-class CaptionRules : public testing::TestWithParam<CaptionCase> {};
+class RulesMeet : public testing::TestWithParam<Collision> {};
 
-// Where several rules fire, the last wins; the holiday rules read the day with
-// the composed month, lengths count UTF-16 code units.
 INSTANTIATE_TEST_SUITE_P(
-    Page, CaptionRules,
+    Page, RulesMeet,
     testing::Values(
-        // 5 April 2015, a Sunday, is 清明: the term wins over the holiday in both.
-        CaptionCase{"QingmingDialog", 2015, 4, 5, PageVariant::Dialog, "清明", 16733011, std::nullopt, "清明清明節"},
-        CaptionCase{"QingmingFrame", 2015, 4, 5, PageVariant::Frame, "清明", 0xFF1E90FF, 12, "清明"},
-        CaptionCase{"February28Dialog", 2017, 2, 28, PageVariant::Dialog, "228紀念日", 33023, std::nullopt,
-                    "228紀念日"},
-        CaptionCase{"February28Frame", 2017, 2, 28, PageVariant::Frame, "228日", 0xFFFF0000, 10, ""},
-        CaptionCase{"October31Dialog", 2017, 10, 31, PageVariant::Dialog, "十二", 16384, std::nullopt, ""},
-        CaptionCase{"October31Frame", 2017, 10, 31, PageVariant::Frame, "萬聖節", 0xFFB22222, 12,
-                    "蔣公誕辰/萬聖節"},
-        CaptionCase{"October10Frame", 2017, 10, 10, PageVariant::Frame, "雙十節", 0xFFFF0000, 12, ""},
-        CaptionCase{"November12Frame", 2017, 11, 12, PageVariant::Frame, "國父誕辰", 0xFFB22222, 10,
-                    "國父誕辰紀念日"},
-        // 1 January: "元旦" is too short for the dialog's holiday rule.
-        CaptionCase{"January1Dialog", 2017, 1, 1, PageVariant::Dialog, "初四", 255, std::nullopt, "元旦"},
-        CaptionCase{"January1Frame", 2017, 1, 1, PageVariant::Frame, "元旦", 0xFFFF0000, 12, ""},
-        // The first day of a lunar month shows the month's name.
-        CaptionCase{"LunarMonthStartDialog", 2017, 6, 24, PageVariant::Dialog, "六月", 255, std::nullopt, ""},
-        CaptionCase{"LunarMonthStartFrame", 2017, 6, 24, PageVariant::Frame, "六月", 0xFF1E90FF, 12, ""},
-        // 28 January 2017 is 春節: the festival wins over the month name.
-        CaptionCase{"SpringFestivalDialog", 2017, 1, 28, PageVariant::Dialog, "春節", 33023, std::nullopt, "春節"},
-        CaptionCase{"SpringFestivalFrame", 2017, 1, 28, PageVariant::Frame, "春節", 0xFFB22222, 12, "春節"}),
+        // A solar term and a lunar festival on one day (75 such days in 1901-2050): the festival wins.
+        Collision{"XiaohanLaba2017", 2017, 1, 5, false, "臘八節", 33023, "小寒臘八節", "臘八節", 0xFFB22222, 12,
+                  "小寒臘八節"},
+        Collision{"DahanNewYearsEve1909", 1909, 1, 21, false, "除夕", 33023, "大寒除夕", "除夕", 0xFFB22222, 12,
+                  "大寒除夕"},
+        Collision{"LichunLantern1966", 1966, 2, 4, false, "元宵節", 33023, "立春元宵節", "元宵節", 0xFFB22222, 12,
+                  "立春元宵節"},
+        Collision{"JingzheLantern2034", 2034, 3, 5, true, "元宵節", 33023, "驚蟄元宵節", "元宵節", 0xFFB22222, 12,
+                  "驚蟄元宵節"},
+        Collision{"QiufenMidAutumn1942", 1942, 9, 24, false, "中秋節", 33023, "秋分中秋節", "中秋節", 0xFFB22222,
+                  12, "秋分中秋節"},
+        Collision{"ShuangjiangDoubleNinth1917", 1917, 10, 24, false, "重陽節", 33023, "霜降重陽節", "重陽節",
+                  0xFFB22222, 12, "霜降重陽節"},
+        // A term, a festival and an observance: 立秋, 七夕節 and 父親節.
+        Collision{"LiqiuQixiFathersDay2027", 2027, 8, 8, true, "七夕節", 33023, "立秋七夕節父親節", "七夕節",
+                  0xFFB22222, 12, "立秋七夕節父親節"},
+        // A term and a national holiday: 清明 on 5 April; the term wins in both.
+        Collision{"Qingming2015", 2015, 4, 5, true, "清明", 16733011, "清明清明節", "清明", 0xFF1E90FF, 12, "清明"},
+        // ... and the first day of the third month as well.
+        Collision{"QingmingMonthStart1905", 1905, 4, 5, false, "清明", 16733011, "清明清明節", "清明", 0xFF1E90FF,
+                  12, "清明"},
+        // 28 February with 元宵節: the festival wins, and in the frame keeps
+        // the small size that "228日" (four characters) set.
+        Collision{"February28Lantern2010", 2010, 2, 28, true, "元宵節", 33023, "元宵節228紀念日", "元宵節",
+                  0xFFB22222, 10, "元宵節"},
+        Collision{"February28", 2017, 2, 28, false, "228紀念日", 33023, "228紀念日", "228日", 0xFFFF0000, 10, ""},
+        // The first day of a lunar month with a festival, a term, a holiday.
+        Collision{"SpringFestival2017", 2017, 1, 28, true, "春節", 33023, "春節", "春節", 0xFFB22222, 12, "春節"},
+        Collision{"MonthStartJingzhe1905", 1905, 3, 6, false, "驚蟄", 16733011, "驚蟄", "驚蟄", 0xFF1E90FF, 12,
+                  "驚蟄"},
+        Collision{"MonthStartFebruary28", 2006, 2, 28, false, "228紀念日", 33023, "228紀念日", "228日", 0xFFFF0000,
+                  10, ""},
+        Collision{"MonthStartChristmas1916", 1916, 12, 25, false, "十二", 255, "聖誕節", "行憲紀念", 0xFFFF0000, 10,
+                  ""},
+        Collision{"MonthStartTeachersDay2000", 2000, 9, 28, false, "九月", 255, "教師節", "教師節", 0xFFB22222, 12,
+                  "教師節"},
+        Collision{"MonthStartSunYatSen2004", 2004, 11, 12, false, "國父誕辰", 33023, "國父誕辰", "國父誕辰",
+                  0xFFB22222, 10, "國父誕辰紀念日"},
+        Collision{"LeapMonthStart2017", 2017, 7, 23, true, "閏", 255, "", "閏", 0xFF1E90FF, 12, ""},
+        Collision{"MonthStart2017", 2017, 6, 24, true, "六月", 255, "", "六月", 0xFF1E90FF, 12, ""},
+        // Holidays alone: the dialog shows only names longer than three characters.
+        Collision{"NewYearsDay2017", 2017, 1, 1, true, "初四", 255, "元旦", "元旦", 0xFFFF0000, 12, ""},
+        Collision{"Halloween2017", 2017, 10, 31, false, "十二", 16384, "", "萬聖節", 0xFFB22222, 12,
+                  "蔣公誕辰/萬聖節"},
+        Collision{"DoubleTenth2017", 2017, 10, 10, false, "廿一", 16384, "雙十節", "雙十節", 0xFFFF0000, 12, ""},
+        Collision{"SunYatSen2017", 2017, 11, 12, true, "國父誕辰", 33023, "國父誕辰", "國父誕辰", 0xFFB22222, 10,
+                  "國父誕辰紀念日"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(CaptionRules, LastRuleWins)
+TEST_P(RulesMeet, CaptionColourAndLine)
 {
-    const CaptionCase& c = GetParam();
-    const MonthPage page = ComposedPage(c.variant, c.y, c.m, c.d);
-    const DayCell& cell = page.Cell(CellOf(c.y, c.m, c.d));
-    EXPECT_EQ(U8(cell.LunarText), c.caption);
-    EXPECT_EQ(cell.LunarColour, c.colour);
-    EXPECT_EQ(cell.LunarSize, c.size);
-    EXPECT_EQ(U8(page.FestivalLine), c.festivalLine);
+    const Collision& c = GetParam();
+    const int cell = CellOf(c.y, c.m, c.d);
+
+    const MonthPage dialog = ComposedPage(PageVariant::Dialog, c.y, c.m, c.d);
+    EXPECT_EQ(U8(dialog.Cell(cell).LunarText), c.dialogCaption);
+    EXPECT_EQ(dialog.Cell(cell).LunarColour, c.dialogColour);
+    EXPECT_EQ(dialog.Cell(cell).LunarSize, std::nullopt);
+    EXPECT_EQ(dialog.Cell(cell).DayColour, c.weekend ? 255u : 0u);
+    EXPECT_EQ(U8(dialog.FestivalLine), c.dialogLine);
+
+    const MonthPage frame = ComposedPage(PageVariant::Frame, c.y, c.m, c.d);
+    EXPECT_EQ(U8(frame.Cell(cell).LunarText), c.frameCaption);
+    EXPECT_EQ(frame.Cell(cell).LunarColour, c.frameColour);
+    EXPECT_EQ(frame.Cell(cell).LunarSize, c.frameSize);
+    EXPECT_EQ(frame.Cell(cell).DayColour, c.weekend ? 0xFFFF0000u : 0xFF000000u);
+    EXPECT_EQ(U8(frame.FestivalLine), c.frameLine);
+
+    // The same day on a page composed for another day of the month: the
+    // holiday rules read the day number with the composed month.
+    const MonthPage other = ComposedPage(PageVariant::Frame, c.y, c.m, c.d == 15 ? 16 : 15);
+    EXPECT_EQ(U8(other.Cell(cell).LunarText), c.frameCaption);
+    EXPECT_EQ(other.Cell(cell).LunarSize, c.frameSize);
 }
 
 TEST(RefreshDayInfo, MovesTheBoxAndRewritesTheLinesOnly)

@@ -21,10 +21,30 @@ TEST(DayText, DescribesTheWholeDay)
         {2060, 1, 1, PageVariant::Frame, "2060-01-01 星期四 元旦"},
         {9999, 12, 31, PageVariant::Dialog, "9999-12-31 星期五"},
         {1, 1, 1, PageVariant::Dialog, "0001-01-01 星期一 元旦"},
+        // The frame names its national holidays and observances in full.
+        {2017, 2, 28, PageVariant::Frame, "2017-02-28 星期二 農曆丁酉年二月初三 228紀念日"},
+        {2017, 10, 31, PageVariant::Frame, "2017-10-31 星期二 農曆丁酉年九月十二 蔣公誕辰/萬聖節"},
+        {2017, 10, 31, PageVariant::Dialog, "2017-10-31 星期二 農曆丁酉年九月十二"},
+        {2027, 8, 8, PageVariant::Frame, "2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(U8(DayDescriptionOf(c.variant, D(c.y, c.m, c.d))), c.text) << c.y << '-' << c.m << '-' << c.d;
     EXPECT_EQ(U8(DayLineOf(D(2027, 8, 8))), "2027-08-08 星期日 農曆丁未年七月初七");
+}
+
+// Every month of the lunar year 丁酉 in words, on its first day.
+TEST(DayText, LunarMonthWordsOfAYear)
+{
+    const struct {
+        unsigned y, m, d;
+        const char* words;
+    } months[] = {
+        {2017, 1, 28, "正月"},  {2017, 2, 26, "二月"},  {2017, 3, 28, "三月"},   {2017, 4, 26, "四月"},
+        {2017, 5, 26, "五月"},  {2017, 6, 24, "六月"},  {2017, 7, 23, "閏六月"}, {2017, 8, 22, "七月"},
+        {2017, 9, 20, "八月"},  {2017, 10, 20, "九月"}, {2017, 11, 18, "十月"},  {2017, 12, 18, "十一月"},
+        {2018, 1, 17, "十二月"}, {2033, 12, 22, "閏十一月"}, {2051, 1, 1, ""},   {1900, 12, 31, ""},
+    };
+    for (const auto& c : months) EXPECT_EQ(U8(LunarMonthWords(D(c.y, c.m, c.d))), c.words) << c.y << "-" << c.m;
 }
 
 }  // namespace

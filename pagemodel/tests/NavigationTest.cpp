@@ -67,6 +67,8 @@ const StepCase StepCases[]{
     {"PresentDayFromAnotherMonth", 2016, 1, 10, {Step::PresentDay}, 2017, 7, 23, {2017, 7, 23}},
     {"PresentDayThenNextMonth", 2016, 1, 10, {Step::PresentDay, Step::NextMonth}, 2017, 8, 23, {2017, 8, 23}},
     {"PresentDayOnTodaysMonth", 2017, 7, 5, {Step::PresentDay}, 2017, 7, 5, {2017, 7, 5}},
+    {"PresentDayFromTodaysMonthAnotherYear", 2016, 7, 5, {Step::PresentDay}, 2017, 7, 23, {2017, 7, 23}},
+    {"PresentDayFromTodaysYearAnotherMonth", 2017, 3, 5, {Step::PresentDay}, 2017, 7, 23, {2017, 7, 23}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Navigation, Steps,
@@ -118,6 +120,54 @@ TEST(Navigation, PresentDayOnTodaysMonthKeepsTheChosenDay)
     EXPECT_EQ(cal.page, page);
     EXPECT_EQ(cal.cursor.SelectedDay, cursor.SelectedDay);
     EXPECT_EQ(cal.cursor.SelectedDay, 5);
+}
+
+// The month steps read the month from the header and the year and day from
+// the cursor; the year steps the year from the header and the month and day
+// from the cursor. A header that says otherwise than the cursor shows which.
+TEST(Navigation, StepsReadTheValueTheyChangeFromTheHeader)
+{
+    const struct {
+        Step step;
+        const char16_t* month;
+        const char16_t* year;
+        unsigned shownYear, shownMonth;
+    } cases[] = {
+        {Step::NextMonth, u"3", u"2017", 2017, 4},  {Step::PriorMonth, u"03", u"2017", 2017, 2},
+        {Step::NextMonth, u"7", u"2010", 2017, 8},  {Step::NextYear, u"7", u"2010", 2011, 7},
+        {Step::PriorYear, u"3", u"2010", 2009, 7},  {Step::NextYear, u"12", u"+2020", 2021, 7},
+    };
+    for (PageVariant v : {PageVariant::Dialog, PageVariant::Frame}) {
+        for (const auto& c : cases) {
+            Calendar cal(v, 2017, 7, 20);
+            cal.page.MonthText = c.month;
+            cal.page.YearText = c.year;
+            RunStep(cal, c.step);
+            EXPECT_EQ(U8(cal.page.YearText), std::to_string(c.shownYear)) << U8(c.month) << " " << U8(c.year);
+            EXPECT_EQ(U8(cal.page.MonthText), std::to_string(c.shownMonth)) << U8(c.month) << " " << U8(c.year);
+            EXPECT_EQ(cal.cursor.SelectedYear, c.shownYear);
+            EXPECT_EQ(cal.cursor.SelectedMonth, c.shownMonth);
+            EXPECT_EQ(cal.BoxDay(), 20);
+        }
+    }
+}
+
+// Before the first composition the header holds the design's texts ("01",
+// "2002" in the dialog); the return to today composes all the same, even in
+// the month those texts name.
+TEST(Navigation, PresentDayOnAPageNeverComposed)
+{
+    PinnedToday today(D(2002, 1, 15));
+    for (PageVariant v : {PageVariant::Dialog, PageVariant::Frame}) {
+        MonthPage page = NewMonthPage(v);
+        page.MonthText = u"1";
+        page.YearText = u"2002";
+        CalendarCursor cursor;
+        PresentDay(page, v, cursor);
+        EXPECT_TRUE(page.Composed);
+        EXPECT_EQ(cursor.SelectedDay, 15);
+        EXPECT_TRUE(ShowsTheSame(page, ComposedPage(v, 2002, 1, 15))) << VariantName(v);
+    }
 }
 
 TEST(Navigation, UnreadableHeaderMakesStepsDoNothing)
@@ -192,6 +242,50 @@ TEST(DayCells, FramePressLongTapAndClick)
     EXPECT_EQ(cal.clickDay, CellOf(2017, 7, 9));
     EXPECT_EQ(cal.cursor.SelectedDay, 7);
     EXPECT_EQ(cal.page, pressed);
+}
+
+// The first and the last cell of the grid are days like any other; outside
+// 1..37 a press or a click names no cell and changes nothing. January 2017
+// begins on a Sunday (cell 1 is the 1st); July 2017 on a Saturday (cell 37 is
+// the 31st).
+TEST(DayCells, PressesOnTheGridsEnds)
+{
+    const struct {
+        unsigned y, m;
+        int cell;
+        int day;
+        const char* line;  // the Chinese-date line of that day
+    } cases[] = {
+        {2017, 1, 1, 1, "丙申/申猴 農:十二初四"},
+        {2017, 7, 37, 31, "丁酉/酉雞 農:閏初九"},
+        {2017, 7, 7, 1, "丁酉/酉雞 農:六月初八"},
+    };
+    for (PageVariant v : {PageVariant::Dialog, PageVariant::Frame}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << VariantName(v) << " " << c.y << "-" << c.m << " cell " << c.cell);
+            Calendar cal(v, c.y, c.m, 15);
+            PressDay(cal.page, cal.variant, cal.cursor, cal.clickDay, c.cell, CellAnchor::DayLabel);
+            EXPECT_EQ(cal.cursor.SelectedDay, c.day);
+            EXPECT_EQ(cal.page.Box.Cell, c.cell);
+            EXPECT_EQ(U8(cal.page.ChineseDateLine), c.line);
+            EXPECT_EQ(cal.clickDay, v == PageVariant::Frame ? c.cell : 0);
+
+            Calendar clicked(v, c.y, c.m, 15);
+            ClickDay(clicked.page, clicked.variant, clicked.cursor, clicked.clickDay, c.cell, CellAnchor::LunarLabel);
+            EXPECT_EQ(clicked.cursor.SelectedDay, v == PageVariant::Dialog ? c.day : 15);
+            EXPECT_EQ(clicked.clickDay, v == PageVariant::Frame ? c.cell : 0);
+        }
+        for (int cell : {0, -1, 38, 1000}) {
+            Calendar cal(v, 2017, 7, 15);
+            const MonthPage page = cal.page;
+            PressDay(cal.page, cal.variant, cal.cursor, cal.clickDay, cell, CellAnchor::DayLabel);
+            ClickDay(cal.page, cal.variant, cal.cursor, cal.clickDay, cell, CellAnchor::DayLabel);
+            LongTapDay(cal.page, cal.variant, cal.cursor, cell, LongTapGestureID);
+            EXPECT_EQ(cal.page, page) << cell;
+            EXPECT_EQ(cal.cursor.SelectedDay, 15) << cell;
+            EXPECT_EQ(cal.clickDay, 0) << cell;
+        }
+    }
 }
 
 TEST(DayCells, FrameLongTapBeforeAnyPressDoesNothing)
