@@ -65,7 +65,7 @@ Civil LocalCivilToday()
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) {
         // Beyond what the C library can split: the UTC day is as good as any.
-        return CivilFromDays(seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400));
+        return CivilFromDays(seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0));  // days, rounded down
     }
     return {std::int64_t{local.tm_year} + 1900, static_cast<unsigned>(local.tm_mon + 1),
             static_cast<unsigned>(local.tm_mday)};

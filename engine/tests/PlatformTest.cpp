@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestSupport.h"
 
 namespace {
@@ -214,6 +216,7 @@ TEST(CurrentDate, ClockOutsideYears1To9999GivesTheNearestDate)
         {"year 292 billion", std::int64_t{1} << 62, D(9999, 12, 31), true},
         {"year 0", (since1970(D(1, 1, 1)) - 200) * Day, D(1, 1, 1), true},
         {"far past", -(std::int64_t{1} << 62), D(1, 1, 1), true},
+        {"the earliest clock", std::numeric_limits<std::int64_t>::min(), D(1, 1, 1), true},
     };
     for (const auto& c : cases) {
         SetClockOverride(c.seconds);
