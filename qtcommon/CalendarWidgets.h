@@ -29,8 +29,9 @@ QColor ToQColor(CellColour colour, PageVariant variant);
 CellColour FromQColor(const QColor& colour, PageVariant variant);
 
 // Maps the font names of the designs to free fonts from Debian, keeping sizes
-// and styles: 細明體 and 宋体 to AR PL UMing, 微軟正黑體 to Noto Sans CJK TC,
-// Verdana to DejaVu Sans, Arial to Liberation Sans.
+// and styles: 細明體 and 宋体 to AR PL UMing, 微軟正黑體 to WenQuanYi Micro Hei,
+// Verdana to DejaVu Sans, Arial to Liberation Sans (Noto Sans CJK where one is
+// missing and it is installed).
 void InstallFontSubstitutes();
 
 // A font by design name, pixel height, weight and slant.
