@@ -64,7 +64,6 @@ constexpr const char* Version = "lunarcal 1.0.0\n";
 
 constexpr const char* LeapMark = "\xE9\x96\x8F";  // 閏
 
-
 // ---- text rendering ---------------------------------------------------------
 
 bool Wide(char32_t c)

@@ -36,14 +36,14 @@ int main(int argc, char** argv)
         }
     }
     for (int i = 4; i < argc; ++i) {
-        const std::string spec = argv[i];
-        const std::size_t eq = spec.rfind('=');
+        const std::string anniversary = argv[i];  // NAME=M-D
+        const std::size_t eq = anniversary.rfind('=');
         std::string error;
-        const auto day = ParseLunarArgument(spec.substr(eq + 1), false, error);
+        const auto day = ParseLunarArgument(anniversary.substr(eq + 1), false, error);
         if (!day) return 2;
         for (int year = from - 1; year <= to; ++year) {
             const auto date = LunarAnniversary(year, day->Month, day->Leap, day->Day);
-            if (date && DateYear(*date) >= from && DateYear(*date) <= to) Print(*date, FromUtf8(spec.substr(0, eq)));
+            if (date && DateYear(*date) >= from && DateYear(*date) <= to) Print(*date, FromUtf8(anniversary.substr(0, eq)));
         }
     }
     return 0;
