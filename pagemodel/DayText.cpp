@@ -15,17 +15,6 @@ constexpr std::array<std::u16string_view, 13> MonthWords{u"",     u"正月", u"�
                                                          u"五月", u"六月", u"七月", u"八月",   u"九月",
                                                          u"十月", u"十一月", u"十二月"};
 
-void AppendNumber(std::u16string& out, unsigned value, int width)
-{
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-        value /= 10;
-    } while (value > 0);
-    if (static_cast<int>(digits.size()) < width) out.append(static_cast<std::size_t>(width) - digits.size(), u'0');
-    out += digits;
-}
-
 void AppendItem(std::u16string& out, const std::u16string& item)
 {
     if (item.empty()) return;
@@ -46,13 +35,7 @@ std::u16string LunarMonthWords(TDateTime date)
 
 std::u16string DayLineOf(TDateTime date)
 {
-    const DateParts p = SplitDate(date);
-    std::u16string line;
-    AppendNumber(line, p.Year, 4);
-    line += u'-';
-    AppendNumber(line, p.Month, 2);
-    line += u'-';
-    AppendNumber(line, p.Day, 2);
+    std::u16string line = FormatDatePattern(u"yyyy-mm-dd", FormatSettings, date);
     line += u' ';
     line += WeekdayNames.at(static_cast<std::size_t>(WeekdayNumber(date)));
     if (LunarDateCode(date) != 0) {

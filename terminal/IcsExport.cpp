@@ -23,10 +23,7 @@ std::uint64_t Fingerprint(std::string_view text)
 
 std::string DateDigits(TDateTime date)
 {
-    const DateParts p = SplitDate(date);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04u%02u%02u", unsigned{p.Year}, unsigned{p.Month}, unsigned{p.Day});
-    return buf;
+    return ToUtf8(FormatDatePattern(u"yyyymmdd", FormatSettings, date));
 }
 
 std::string Uid(TDateTime date, const std::string& kind, std::string_view key)

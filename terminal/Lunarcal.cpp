@@ -245,10 +245,7 @@ Json DayObject(PageVariant variant, TDateTime date)
     const LunarDate lunar = *LunarDateOf(date);
     const int weekday = WeekdayNumber(date);  // 1 Sunday .. 7 Saturday
     Json o;
-    const DateParts p = SplitDate(date);
-    char iso[32];
-    std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", unsigned{p.Year}, unsigned{p.Month}, unsigned{p.Day});
-    o["date"] = iso;
+    o["date"] = ToUtf8(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, date));
     o["weekday"] = weekday == 1 ? 7 : weekday - 1;  // ISO 8601: 1 Monday .. 7 Sunday
     o["lunar_year"] = lunar.Year;
     o["lunar_month"] = lunar.Month;
