@@ -229,16 +229,8 @@ std::u16string LookUpHoliday(const Holiday (&list)[N], bool longNames, std::int3
     return text;
 }
 
-// A date of January to March still in the 11th or 12th lunar month, ordinary
-// or leap, lies before the lunar new year: it takes the year before's names.
-// (A leap month counts too: 1 to 19 January 2034, in the leap month after the
-// 11th, belong to the year begun in 2033, as do the 12th month's days after.)
-bool InPreviousYear(TDateTime date)
-{
-    if (DateMonth(date) > 3) return false;
-    const std::int32_t month = std::abs(LunarDateCode(date)) / 100;
-    return month == 11 || month == 12;
-}
+// The year names of a date before the lunar new year are the year before's.
+bool InPreviousYear(TDateTime date) { return BeforeLunarNewYear(DateMonth(date), LunarDateCode(date)); }
 
 // The remainder of a by n brought into 0..n-1.
 constexpr int Wrap(std::int32_t a, int n) noexcept { return static_cast<int>((a % n + n) % n); }

@@ -40,6 +40,17 @@ std::u16string LunarDayName(TDateTime date);
 
 // ---- Year names (switching at the lunar new year) ---------------------------
 
+// A day of Gregorian month `month` (1..12) whose lunar date is `code` lies
+// before its Gregorian year's lunar new year: January to March still in the
+// 11th or 12th lunar month, ordinary or leap. (A leap month counts too: 1 to
+// 19 January 2034, in the leap month after the 11th, belong to the lunar year
+// begun in 2033, as do the 12th month's days after.)
+constexpr bool BeforeLunarNewYear(std::int32_t month, std::int32_t code) noexcept
+{
+    const std::int32_t lunarMonth = (code < 0 ? -code : code) / 100;
+    return month <= 3 && (lunarMonth == 11 || lunarMonth == 12);
+}
+
 // Branch and animal, e.g. "酉雞".
 std::u16string YearAnimal(TDateTime date);
 // Stem, branch and animal, e.g. "丁酉雞".

@@ -41,11 +41,8 @@ std::optional<LunarDate> LunarDateOf(TDateTime date) noexcept
     const std::int32_t code = LunarDateCode(date);
     if (code == 0) return std::nullopt;
     const DateParts g = SplitDate(date);
-    const int month = std::abs(code) / 100;
-    // The 11th and 12th months reach into January and February of the next
-    // Gregorian year; no other month leaves its own.
-    const int year = month >= 11 && g.Month <= 2 ? g.Year - 1 : g.Year;
-    return LunarDate{year, month, code < 0, std::abs(code) % 100};
+    const int year = BeforeLunarNewYear(g.Month, code) ? g.Year - 1 : g.Year;
+    return LunarDate{year, std::abs(code) / 100, code < 0, std::abs(code) % 100};
 }
 
 LunarToSolarResult LunarToSolar(const LunarDate& lunar) noexcept
