@@ -159,12 +159,7 @@ void Tfram_Calendar::BuildControls()
                             u"1"_qs, false);
     Choose_Day1->hide();
 
-    lbl_TodayDay->setAccessibleName(u"今天"_qs);
-    lbl_TodayDay->AccessibleRole = QAccessible::Button;
-    lbl_ChooseMonth->setAccessibleDescription(u"按 M 選擇月份"_qs);
-    lbl_ChooseYear->setAccessibleDescription(u"按 Y 選擇年份"_qs);
-    MenuMonth->setAccessibleName(u"月份選單"_qs);
-    MenuYear->setAccessibleName(u"年份選單"_qs);
+    NameControlsForScreenReaders(*lbl_TodayDay, *lbl_ChooseMonth, *lbl_ChooseYear, *MenuMonth, *MenuYear);
     // The festival line ends short of the badge; a longer one is condensed.
     lbl_Vaction->setMaximumWidth(rect_Today->x() - 2 - lbl_Vaction->x());
 

@@ -233,12 +233,7 @@ void TFRM_Date::BuildControls()
     btn_NextMonth->setAccessibleName(u"下個月"_qs);
     btn_PriorYear->setAccessibleName(u"上一年"_qs);
     btn_NextYear->setAccessibleName(u"下一年"_qs);
-    lbl_NowDay->setAccessibleName(u"今天"_qs);
-    lbl_NowDay->AccessibleRole = QAccessible::Button;
-    lbl_ChooseMonth->setAccessibleDescription(u"按 M 選擇月份"_qs);
-    lbl_ChooseYear->setAccessibleDescription(u"按 Y 選擇年份"_qs);
-    MenuMonth->setAccessibleName(u"月份選單"_qs);
-    MenuYear->setAccessibleName(u"年份選單"_qs);
+    NameControlsForScreenReaders(*lbl_NowDay, *lbl_ChooseMonth, *lbl_ChooseYear, *MenuMonth, *MenuYear);
     // The festival line ends short of the badge; a longer one is condensed.
     lbl_Vaction->setMaximumWidth(Shape3->x() - 2 - lbl_Vaction->x());
     for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->installEventFilter(this);

@@ -376,12 +376,19 @@ void ShowCell(const DayCell& cell, PageVariant variant, TLabel& day, TLabel& lun
 
 namespace {
 
-// A header number in words for screen readers: "07" and "月" give "7月".
-QString HeaderName(const std::u16string& text, const QString& unit)
+// The number a header text shows; nothing when it shows none.
+std::optional<int> HeaderNumberOf(const std::u16string& text)
 {
     bool ok = false;
     const int number = ToQString(text).toInt(&ok);
-    return (ok ? QString::number(number) : ToQString(text)) + unit;
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+// A header number in words for screen readers: "07" and "月" give "7月".
+QString HeaderName(const std::u16string& text, const QString& unit)
+{
+    const std::optional<int> number = HeaderNumberOf(text);
+    return (number ? QString::number(*number) : ToQString(text)) + unit;
 }
 
 }  // namespace
@@ -409,6 +416,16 @@ void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabe
         const TLabel* anchor = page.Box.Anchor == CellAnchor::DayLabel ? days[i] : lunars[i];
         labels.Box->move(anchor->pos() + QPoint(page.Box.OffsetX, page.Box.OffsetY));
     }
+}
+
+void NameControlsForScreenReaders(TLabel& today, TLabel& month, TLabel& year, QMenu& monthMenu, QMenu& yearMenu)
+{
+    today.setAccessibleName(u"今天"_qs);
+    today.AccessibleRole = QAccessible::Button;
+    month.setAccessibleDescription(u"按 M 選擇月份"_qs);
+    year.setAccessibleDescription(u"按 Y 選擇年份"_qs);
+    monthMenu.setAccessibleName(u"月份選單"_qs);
+    yearMenu.setAccessibleName(u"年份選單"_qs);
 }
 
 void DescribeDayCells(const MonthPage& page, PageVariant variant, const std::array<TLabel*, CellCount + 1>& days,
@@ -538,22 +555,15 @@ QAction* CheckItem(const QList<QAction*>& items, int value)
     return found;
 }
 
-int HeaderValue(const std::u16string& text)
-{
-    bool ok = false;
-    const int value = ToQString(text).toInt(&ok);
-    return ok ? value : 0;
-}
-
 }  // namespace
 
 void MarkShownMonthAndYear(QMenu& monthMenu, QMenu& yearMenu, const MonthPage& page)
 {
     QObject::connect(&monthMenu, &QMenu::aboutToShow, &monthMenu, [&monthMenu, &page] {
-        if (QAction* item = CheckItem(monthMenu.actions(), HeaderValue(page.MonthText))) monthMenu.setActiveAction(item);
+        if (QAction* item = CheckItem(monthMenu.actions(), HeaderNumberOf(page.MonthText).value_or(0))) monthMenu.setActiveAction(item);
     });
     QObject::connect(&yearMenu, &QMenu::aboutToShow, &yearMenu, [&yearMenu, &page] {
-        const int year = HeaderValue(page.YearText);
+        const int year = HeaderNumberOf(page.YearText).value_or(0);
         for (QAction* decade : yearMenu.actions()) {
             if (!decade->menu()) continue;
             if (CheckItem(decade->menu()->actions(), year)) yearMenu.setActiveAction(decade);

@@ -144,6 +144,11 @@ struct PageLabels {
 // cell is marked chosen.
 void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabels& labels);
 
+// What both windows tell screen readers of their shared controls: the 今天
+// badge is a button, the month and year labels name the keys of their menus,
+// and the two menus are named.
+void NameControlsForScreenReaders(TLabel& today, TLabel& month, TLabel& year, QMenu& monthMenu, QMenu& yearMenu);
+
 // The day cells speak for their days: each label of a visible cell is a list
 // item for screen readers, described by DayDescriptionOf its date (also its
 // tooltip), and the chosen cell's labels are selected. `page` must outlive the labels.
