@@ -125,20 +125,60 @@ void SetMonthMenuTexts(const QObject& owner)
     }
 }
 
-void FillYearMenu(QMenu& menu, const std::function<void(QAction*)>& onYear)
-{
-    for (int g = 0; g <= 14; ++g) {
-        const int decade = 1900 + 10 * g;
-        QMenu* sub = menu.addMenu(QString::number(decade));
-        sub->setObjectName(u"MenuYear_"_qs + QString::number(decade));
-        sub->menuAction()->setObjectName(sub->objectName());
-        for (int y = decade + 1; y <= decade + 10; ++y) {
-            QAction* item = sub->addAction(QString::number(y));
-            item->setObjectName(u"MenuYear_"_qs + QString::number(y));
-            item->setData(y);
-            QObject::connect(item, &QAction::triggered, &menu, [onYear, item] { onYear(item); });
+namespace {
+
+// Holds what a year menu's items will run until the menu first opens; a child
+// of the menu, found by EnsureYearMenu.
+class YearMenuFiller : public QObject {
+public:
+    YearMenuFiller(QMenu& menu, std::function<void(QAction*)> onYear)
+        : QObject(&menu), menu_(menu), onYear_(std::move(onYear))
+    {
+        setObjectName(u"YearMenuFiller"_qs);
+    }
+
+    void Fill()
+    {
+        if (filled_) return;
+        filled_ = true;
+        for (int g = 0; g <= 14; ++g) {
+            const int decade = 1900 + 10 * g;
+            QMenu* sub = menu_.addMenu(QString::number(decade));
+            sub->setObjectName(u"MenuYear_"_qs + QString::number(decade));
+            sub->menuAction()->setObjectName(sub->objectName());
+            for (int y = decade + 1; y <= decade + 10; ++y) {
+                QAction* item = sub->addAction(QString::number(y));
+                item->setObjectName(u"MenuYear_"_qs + QString::number(y));
+                item->setData(y);
+                QObject::connect(item, &QAction::triggered, &menu_, [onYear = onYear_, item] { onYear(item); });
+            }
+            // The submenu opens with its checked year highlighted.
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub] {
+                for (QAction* item : sub->actions())
+                    if (item->isChecked()) sub->setActiveAction(item);
+            });
         }
     }
+
+private:
+    QMenu& menu_;
+    std::function<void(QAction*)> onYear_;
+    bool filled_ = false;
+};
+
+}  // namespace
+
+void FillYearMenu(QMenu& menu, const std::function<void(QAction*)>& onYear)
+{
+    auto* filler = new YearMenuFiller(menu, onYear);
+    // Connected first, so that the items exist for whatever else runs as the menu opens.
+    QObject::connect(&menu, &QMenu::aboutToShow, filler, &YearMenuFiller::Fill);
+}
+
+void EnsureYearMenu(QMenu& menu)
+{
+    auto* filler = dynamic_cast<YearMenuFiller*>(menu.findChild<QObject*>(u"YearMenuFiller"_qs, Qt::FindDirectChildrenOnly));
+    if (filler) filler->Fill();
 }
 
 // ---- TLabel ------------------------------------------------------------------
@@ -569,14 +609,6 @@ void MarkShownMonthAndYear(QMenu& monthMenu, QMenu& yearMenu, const MonthPage& p
             if (CheckItem(decade->menu()->actions(), year)) yearMenu.setActiveAction(decade);
         }
     });
-    for (QAction* decade : yearMenu.actions()) {
-        QMenu* sub = decade->menu();
-        if (!sub) continue;
-        QObject::connect(sub, &QMenu::aboutToShow, sub, [sub] {
-            for (QAction* item : sub->actions())
-                if (item->isChecked()) sub->setActiveAction(item);
-        });
-    }
 }
 
 void OpenMenuBelow(QMenu& menu, QWidget& label) { menu.popup(label.mapToGlobal(QPoint(0, label.height()))); }

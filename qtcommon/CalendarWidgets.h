@@ -53,8 +53,11 @@ void SetMonthMenuTexts(const QObject& owner);
 
 // Fifteen decade submenus "1900" ... "2040", each with the ten years after its
 // label (1901 ... 2050); every year action carries its year as data and runs
-// `onYear`.
+// `onYear`. The 15 submenus and 150 items are made when the menu first opens
+// (or EnsureYearMenu asks for them), not while the window starts.
 void FillYearMenu(QMenu& menu, const std::function<void(QAction*)>& onYear);
+// Makes a year menu's submenus and items now, if not made yet.
+void EnsureYearMenu(QMenu& menu);
 
 // A label drawing its text only, over what lies below. It reports a press of
 // any button (before the click) and a click: a primary-button press and

@@ -5,6 +5,7 @@
 
 #include "Unit1.h"
 #include "WindowChecks.h"
+#include "../../qtcommon/tests/WindowTestSupport.h"
 
 namespace {
 
@@ -494,7 +495,7 @@ private slots:
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
         for (const KnownDay& known : KnownDays()) {
-            f.findChild<QAction*>(u"MenuYear_"_qs + QString::number(known.date.year()))->trigger();
+            YearMenuItem(*f.MenuYear, known.date.year())->trigger();
             f.findChild<QAction*>(u"MenuMonth_"_qs + QString::number(known.date.month()))->trigger();
             const int cell = CellOfDate(known.date);
             QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, At(*host, f.LunarLabels[static_cast<std::size_t>(cell)], {20, 10}));
@@ -517,6 +518,7 @@ private slots:
             QCOMPARE(Header(f), u"2017-"_qs + QString::number(m));
         }
         int year = 1900;
+        EnsureYearMenu(*f.MenuYear);
         for (QAction* decade : f.MenuYear->actions()) {
             QCOMPARE(decade->text(), QString::number(year));
             for (QAction* item : decade->menu()->actions()) {
@@ -589,6 +591,12 @@ private slots:
         months[1]->trigger();
         QCOMPARE(Header(f), u"2017-2"_qs);
         QCOMPARE(f.DayLabels[static_cast<std::size_t>(f.Page.Box.Cell)]->text(), u"28"_qs);
+        // The year menu's items are made as it first opens, not with the window.
+        QVERIFY(f.MenuYear->actions().isEmpty());
+        f.MenuYear->popup(f.mapToGlobal(QPoint(50, 50)));
+        QTRY_VERIFY(f.MenuYear->isVisible());
+        QCOMPARE(CheckedItems(*f.MenuYear), QStringList{u"2017"_qs});
+        f.MenuYear->close();
         const QList<QAction*> decades = f.MenuYear->actions();
         QCOMPARE(decades.size(), 15);
         QCOMPARE(decades.first()->menu()->actions().first()->text(), u"1901"_qs);
@@ -637,7 +645,7 @@ private slots:
             else if (step == u"next year"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(0, 80));
             else if (step == u"prior year"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(0, -80));
             else if (step == u"today"_qs) QTest::mouseClick(f.lbl_TodayDay, Qt::LeftButton, {}, QPoint(30, 20));
-            else if (step == u"pick year"_qs) f.findChild<QAction*>(u"MenuYear_2024"_qs)->trigger();
+            else if (step == u"pick year"_qs) YearMenuItem(*f.MenuYear, 2024)->trigger();
             else if (step == u"pick month"_qs) f.findChild<QAction*>(u"MenuMonth_2"_qs)->trigger();
             QCOMPARE(Header(f), headers[i]);
         }
@@ -695,7 +703,10 @@ private slots:
                 break;
             case 6:
                 if (pick(2)) f.MenuMonth->actions()[pick(12)]->trigger();
-                else f.MenuYear->actions()[pick(15)]->menu()->actions()[pick(10)]->trigger();
+                else {
+                    const int decade = pick(15);
+                    YearMenuItem(*f.MenuYear, 1901 + 10 * decade + pick(10))->trigger();
+                }
                 break;
             case 7:  // a wheel notch, either way
                 SendWheel(*host, point(), pick(2) ? 120 : -120);

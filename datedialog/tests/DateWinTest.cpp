@@ -6,6 +6,7 @@
 
 #include "DateWin.h"
 #include "WindowChecks.h"
+#include "../../qtcommon/tests/WindowTestSupport.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ QString ArrowOf(QWidget& button)
 // A click on a year or a month of the pop-up menus.
 void PickYearAndMonth(TFRM_Date& d, int year, int month)
 {
-    d.findChild<QAction*>(u"MenuYear_"_qs + QString::number(year))->trigger();
+    YearMenuItem(*d.MenuYear, year)->trigger();
     d.findChild<QAction*>(u"MenuMonth_"_qs + QString::number(month))->trigger();
 }
 
@@ -321,6 +322,7 @@ private slots:
             QCOMPARE(Header(*d), u"2017-"_qs + QString::number(m));
         }
         int year = 1900;
+        EnsureYearMenu(*d->MenuYear);
         for (QAction* decade : d->MenuYear->actions()) {
             QCOMPARE(decade->text(), QString::number(year));
             for (QAction* item : decade->menu()->actions()) {
@@ -441,6 +443,12 @@ private slots:
     void yearMenu()
     {
         auto d = OpenDialog(MakeDate(2017, 7, 23));
+        // Its items are made as it first opens, not with the window.
+        QVERIFY(d->MenuYear->actions().isEmpty());
+        d->MenuYear->popup(d->mapToGlobal(QPoint(250, 40)));
+        QTRY_VERIFY(d->MenuYear->isVisible());
+        QCOMPARE(CheckedItems(*d->MenuYear), QStringList{u"2017"_qs});
+        d->MenuYear->close();
         const QList<QAction*> decades = d->MenuYear->actions();
         QCOMPARE(decades.size(), 15);
         QCOMPARE(decades.first()->text(), u"1900"_qs);
@@ -725,7 +733,7 @@ private slots:
             else if (step == u"next year"_qs) QTest::mouseClick(d->btn_NextYear, Qt::LeftButton);
             else if (step == u"prior year"_qs) QTest::mouseClick(d->btn_PriorYear, Qt::LeftButton);
             else if (step == u"today"_qs) QTest::mouseClick(d->lbl_NowDay, Qt::LeftButton);
-            else if (step == u"pick year"_qs) d->findChild<QAction*>(u"MenuYear_2024"_qs)->trigger();
+            else if (step == u"pick year"_qs) YearMenuItem(*d->MenuYear, 2024)->trigger();
             else if (step == u"pick month"_qs) d->findChild<QAction*>(u"MenuMonth_2"_qs)->trigger();
             QCOMPARE(Header(*d), headers[i]);
         }
@@ -775,7 +783,10 @@ private slots:
                 break;
             case 5:
                 if (pick(2)) d->MenuMonthItems[static_cast<std::size_t>(1 + pick(12))]->trigger();
-                else d->MenuYear->actions()[pick(15)]->menu()->actions()[pick(10)]->trigger();
+                else {
+                    const int decade = pick(15);
+                    YearMenuItem(*d->MenuYear, 1901 + 10 * decade + pick(10))->trigger();
+                }
                 break;
             case 6: {  // a wheel notch, either way, anywhere
                 const QPoint at(pick(d->width()), pick(d->height()));

@@ -70,6 +70,13 @@ inline void Wheel(QWidget* w, int delta)
     QApplication::sendEvent(w, &event);
 }
 
+// A year menu's item for `year`, the menu's items made first if need be.
+inline QAction* YearMenuItem(QMenu& yearMenu, int year)
+{
+    EnsureYearMenu(yearMenu);
+    return yearMenu.findChild<QAction*>(u"MenuYear_"_qs + QString::number(year));
+}
+
 // The check-marked items of a menu, by text, its submenus' included.
 inline QStringList CheckedItems(const QMenu& menu)
 {
