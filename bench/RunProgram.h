@@ -2,6 +2,7 @@
 // prints and its resource use, and the median of a set of figures.
 #pragma once
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -50,6 +51,21 @@ inline bool RunProgram(const std::vector<std::string>& arguments, std::string& o
     int status = 0;
     usage = {};
     return wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Keeps this process, and so every program it runs, on the processor it is on
+// now. A virtual machine's processors need not be alike: on the 2-core build
+// machine a start-up on the other processor than the previous one took 20 ms
+// longer, so unpinned runs alternated between two speeds and a median fell
+// on either. Pinned, all programs run alike and the medians repeat.
+inline void StayOnThisProcessor()
+{
+    const int cpu = sched_getcpu();
+    if (cpu < 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
 }
 
 inline double Median(std::vector<double> v)

@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     const int turns = argc > 4 ? std::max(50, std::atoi(argv[4])) : 60;
     const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 5;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    StayOnThisProcessor();
     const char* names[3] = {"qcalendarwidget", "test", "touchcal"};
     std::vector<double> turn[3];
     // The programs in turn, so that drift hits all alike.

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     }
     const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 15;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    StayOnThisProcessor();
     const char* names[3] = {"qcalendarwidget", "test", "touchcal"};
     std::vector<double> frame[3], rss[3];
     // One warm-up round, then the programs in turn, so that drift hits all alike.
