@@ -52,7 +52,16 @@ QPixmap ArrowGlyph(ArrowDirection direction)
     shade.setColorAt(1, QColor(0x0B, 0x3F, 0xB0));
     p.setPen(QPen(QColor(0x08, 0x2E, 0x80), 1));
     p.setBrush(shade);
-    p.drawEllipse(centre, 12.5, 12.5);
+    // Qt's raster engine hands a fill of more than about 100 spans to worker
+    // threads, and starting them costs more than this small disc. Painted a
+    // band of rows at a time, each fill stays small; rows are filled
+    // independently, so the pixels are the same.
+    constexpr int band = 8;
+    for (int top = 0; top < pixmap.height(); top += band) {
+        p.setClipRect(0, top, pixmap.width(), band);
+        p.drawEllipse(centre, 12.5, 12.5);
+    }
+    p.setClipping(false);
     // A right-pointing arrow, turned for the other directions.
     const QPolygonF arrow({QPointF(-7, -2.5), QPointF(0, -2.5), QPointF(0, -7), QPointF(7.5, 0), QPointF(0, 7),
                            QPointF(0, 2.5), QPointF(-7, 2.5)});
