@@ -153,6 +153,10 @@ TFRM_Date::TFRM_Date(QWidget* parent)
     // cells and menus.
     SetUpFont(Cnday->font());
     FormCreate();
+    // These two fit their texts from here on. Their design texts are
+    // placeholders the first page has just replaced, so they are never
+    // measured (the festival line's would load four large glyphs for nothing).
+    for (TLabel* line : {lbl_ChnDateShow, lbl_Vaction}) line->SetAutoSize(true);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TFRM_Date::FocusWindowChanged);
 }
 
@@ -209,9 +213,9 @@ void TFRM_Date::BuildControls()
     Label22 = MakeLabel(panel1, "Label22", {9, 374, 32, 16}, DesignFont(u"細明體"_qs, 16), QColor(0x00, 0xFF, 0xFF),
                         centred, u"星座"_qs, true);
     lbl_ChnDateShow = MakeLabel(panel1, "lbl_ChnDateShow", {9, 400, 105, 13}, DesignFont(u"細明體"_qs, 13),
-                                QColor(0xFF, 0xFF, 0x00), centred, u"lbl_ChnDateShow"_qs, true);
+                                QColor(0xFF, 0xFF, 0x00), centred, u"lbl_ChnDateShow"_qs, false);
     lbl_Vaction = MakeLabel(panel1, "lbl_Vaction", {213, 374, 92, 21}, DesignFont(u"細明體"_qs, 21, true),
-                            QColor(0xF9, 0xC5, 0x95), centred, u"國定假日"_qs, true);
+                            QColor(0xF9, 0xC5, 0x95), centred, u"國定假日"_qs, false);
     day1 = MakeLabel(panel1, "day1", {18, 88, 40, 20}, DesignFont(u"Arial"_qs, 19, true), Black,
                      Qt::AlignHCenter | Qt::AlignTop, u"12"_qs, false);
     day1->hide();
