@@ -357,6 +357,10 @@ std::string AnniversaryDayText(const StoredAnniversary& entry)
 StoreResult AddAnniversary(const fs::path& file, const StoredAnniversary& entry, std::string& reason)
 {
     // What is written must read back as the same entry.
+    if (std::string problem = AnniversaryNameProblem(entry.Name); !problem.empty()) {
+        reason = std::move(problem);
+        return StoreResult::BadEntry;
+    }
     const std::string lineText = entry.Name + "=" + AnniversaryDayText(entry);
     const std::optional<StoredAnniversary> check = ParseAnniversaryEntry(lineText, reason);
     if (!check) return StoreResult::BadEntry;

@@ -221,6 +221,7 @@ TEST_F(Store, RefusalsLeaveTheFileUntouched)
     EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"", {0, 1, false, 1}, ""}, reason), StoreResult::BadEntry);
     EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"a\nb=1-1", {0, 1, false, 1}, ""}, reason),
               StoreResult::BadEntry);
+    EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{" a", {0, 1, false, 1}, ""}, reason), StoreResult::BadEntry);
     EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"a", {0, 1, false, 1}, "2-2"}, reason), StoreResult::BadEntry);
     EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"a", {0, 13, false, 1}, ""}, reason), StoreResult::BadEntry);
     EXPECT_EQ(ReadText(file_), before);
