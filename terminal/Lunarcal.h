@@ -41,7 +41,14 @@ struct LunarcalOptions {
     // --ics FROM[..TO] [--anniversary NAME=M-D]...
     std::optional<std::pair<int, int>> IcsYears;
     std::vector<NamedAnniversary> Anniversaries;
+    // --remind DAYS: with --ics, a reminder DAYS days before each anniversary.
+    std::optional<int> RemindDays;
+    // --day [DATE]: the day's description on one line.
+    bool DayLine = false;
 };
+
+// The longest anniversary name, in characters.
+inline constexpr std::size_t MaxAnniversaryNameLength = 100;
 
 // The options, or the one-line reason (without the "lunarcal: " prefix) why
 // the arguments cannot be used.
@@ -67,6 +74,7 @@ struct LunarcalEnvironment {
     bool NoColour = false;                 // NO_COLOR set and not empty
     bool DumbTerminal = false;             // TERM unset, empty or "dumb"
     std::optional<std::size_t> Columns;    // the terminal's width, when known
+    std::optional<std::string> SourceDateEpoch;  // SOURCE_DATE_EPOCH, when set: the export's DTSTAMP
 };
 
 // Reads the environment of this process for the output file descriptor `fd`:
