@@ -646,12 +646,14 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
         } else if (name == "--anniversaries") {
             if (!flag(options.ListAnniversaries)) return fail("--anniversaries takes no value");
         } else if (name == "--add-anniversary") {
+            if (options.AddAnniversary) return fail("--add-anniversary may be given only once");
             const auto v = takeValue();
             if (!v) return fail("--add-anniversary needs NAME=M-D");
             std::string error;
             options.AddAnniversary = ParseAnniversaryEntry(*v, error);
             if (!options.AddAnniversary) return fail("--add-anniversary: " + error);
         } else if (name == "--remove-anniversary") {
+            if (options.RemoveAnniversary) return fail("--remove-anniversary may be given only once");
             options.RemoveAnniversary = takeValue();
             if (!options.RemoveAnniversary) return fail("--remove-anniversary needs a NAME");
         } else {

@@ -171,6 +171,8 @@ TEST_F(StoredList, RefusalsTakeOneLineAndStatusTwo)
         {{"--anniversaries", "--add-anniversary", "a=1-1"}, 2, "cannot be combined"},
         {{"--no-stored-anniversaries"}, 2, "goes with --ics"},
         {{"--anniversaries", "2024-01-01"}, 2, "cannot be combined"},
+        {{"--add-anniversary", "a=1-1", "--add-anniversary", "b=2-2"}, 2, "only once"},
+        {{"--remove-anniversary", "a", "--remove-anniversary", "媽媽生日"}, 2, "only once"},
     };
     for (const Row& row : rows) {
         const Outcome r = Run(row.args);
