@@ -14,7 +14,7 @@ import icalendar
 
 lunarcal, ics_expect = sys.argv[1], sys.argv[2]
 # Names that need every kind of text escaping, and a leap-month 30th.
-ANNIVERSARIES = ['媽媽生日, "Mum"; \\ 農曆\n八月十五=8-15', '祭日=L6-30', 'Long ' + '名' * 60 + '=12-30']
+ANNIVERSARIES = ['媽媽生日, "Mum"; \\ 農曆\n八月十五=8-15', '祭日=L6-30', 'Long ' + '名' * 59 + '=12-30']  # 64 characters, the longest name
 CATEGORIES = ('節氣', '農曆節日', '國定假日', '節日', '紀念日')
 failures = []
 uids_of = {}
