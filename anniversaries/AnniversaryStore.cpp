@@ -145,13 +145,19 @@ std::vector<Line> ParseLines(std::string_view text, AnniversaryFile& list)
 bool ReadWhole(const fs::path& file, std::string& text, std::string& reason)
 {
     text.clear();
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on a named pipe: only a regular file is read.
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return true;
         reason = SystemReason("cannot open", file);
         return false;
     }
     Fd guard(fd);
+    struct stat s {};
+    if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+        reason = "cannot read " + file.string() + ": not a regular file";
+        return false;
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
