@@ -41,6 +41,21 @@ void Add(std::vector<CalendarEvent>& events, TDateTime date, const char* kind, c
     events.push_back({date, kind, std::move(summary), std::move(uid)});
 }
 
+// The export reaches as far as lunarcal: the computed years too.
+constexpr LunarExtent Extent = LunarExtent::Computed;
+
+// A term's moment: "立春 2024-02-04 16:27 (UTC+8)".
+std::string TermMomentText(TDateTime date)
+{
+    const std::optional<SolarTermMoment> m = SolarTermMomentOf(date, Extent);
+    if (!m) return {};
+    const int minute = m->Minute;  // [0, 1439]
+    const std::string time{static_cast<char>('0' + minute / 600), static_cast<char>('0' + minute / 60 % 10), ':',
+                           static_cast<char>('0' + minute % 60 / 10), static_cast<char>('0' + minute % 10)};
+    return ToUtf8(SolarTermNames[static_cast<std::size_t>(m->Term)]) + " " + DateDigits(m->Day).insert(6, "-").insert(4, "-") +
+           " " + time + " (UTC+8)";
+}
+
 icaltimetype DateValue(TDateTime date)
 {
     const DateParts p = SplitDate(date);
@@ -62,8 +77,8 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
     const TDateTime last = MakeDate(static_cast<std::uint16_t>(toYear), 12, 31);
     for (TDateTime date = first; date <= last; date += 1) {
         const std::int32_t day = DateDay(date);
-        Add(events, date, "term", SolarTermName(date));
-        Add(events, date, "festival", LunarFestival(date));
+        Add(events, date, "term", SolarTermName(date, Extent));
+        Add(events, date, "festival", LunarFestival(date, Extent));
         if (variant == PageVariant::Dialog) {
             Add(events, date, "holiday", HolidayName(day, date));
         } else {
@@ -76,7 +91,7 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
         const std::string key = a.Name + "=" + (a.Day.Leap ? "L" : "") + std::to_string(a.Day.Month) + "-" +
                                 std::to_string(a.Day.Day);
         for (int lunarYear = fromYear - 1; lunarYear <= toYear; ++lunarYear) {
-            const auto date = LunarAnniversary(lunarYear, a.Day.Month, a.Day.Leap, a.Day.Day);
+            const auto date = LunarAnniversary(lunarYear, a.Day.Month, a.Day.Leap, a.Day.Day, Extent);
             if (!date || *date < first || *date > last) continue;
             events.push_back({*date, "anniversary", a.Name, Uid(*date, "anniversary", key)});
         }
@@ -126,7 +141,9 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
         icalcomponent_add_property(event, icalproperty_new_dtend(DateValue(e.Date + 1)));
         icalcomponent_add_property(event, icalproperty_new_summary(e.Summary.c_str()));
         if (e.Kind == "anniversary")
-            icalcomponent_add_property(event, icalproperty_new_description(ToUtf8(DayLineOf(e.Date)).c_str()));
+            icalcomponent_add_property(event, icalproperty_new_description(ToUtf8(DayLineOf(e.Date, Extent)).c_str()));
+        if (e.Kind == "term")
+            icalcomponent_add_property(event, icalproperty_new_description(TermMomentText(e.Date).c_str()));
         icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         icalcomponent_add_component(calendar.get(), event);
     }
