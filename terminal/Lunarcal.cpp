@@ -151,7 +151,7 @@ Rgb RgbOf(CellColour c, PageVariant variant)
 
 // A colour of the page as one of the terminal's own eight colours (SGR 31 to
 // 36), which its theme makes readable on its background, dark or light: the
-// hue decides. Black, greys and the page's ordinary caption colour take the
+// hue decides; orange (the dialog's holidays and festivals) takes magenta. Black, greys and the page's ordinary caption colour take the
 // terminal's own text colour.
 std::string Foreground(Rgb c, CellColour plain = 0, PageVariant variant = PageVariant::Dialog)
 {
@@ -164,7 +164,7 @@ std::string Foreground(Rgb c, CellColour plain = 0, PageVariant variant = PageVa
                              : 60 * (4 + (static_cast<double>(c.r) - c.g) / d);
     if (hue < 0) hue += 360;
     const int code = hue < 15 || hue >= 330 ? 31   // red
-                     : hue < 70            ? 33   // orange, yellow
+                     : hue < 70            ? 35   // orange, yellow: a terminal's yellow fades on white
                      : hue < 165           ? 32   // green
                      : hue < 195           ? 36   // cyan
                      : hue < 265           ? 34   // blue

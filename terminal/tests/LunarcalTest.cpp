@@ -435,6 +435,8 @@ TEST(LunarcalText, ColoursAreTheTerminalsOwn)
     // Black, greys and the ordinary captions take the terminal's text colour.
     const std::string page = RunInProcess({"--color=always", "--variant=frame", "2017-07-23"}).out;
     EXPECT_NE(page.find("\x1b[39m   初二"), std::string::npos);  // 0xFFFA8072, the frame's caption colour
+    // Orange (the dialog's 33023, #FF8000) takes magenta: yellow fades on a light background.
+    EXPECT_NE(RunInProcess({"--color=always", "2017-10-04"}).out.find("\x1b[35m  重陽節"), std::string::npos);
 }
 
 // The program itself: exit status and streams as a shell sees them.
