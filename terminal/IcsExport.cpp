@@ -50,7 +50,11 @@ std::string TermMomentText(TDateTime date)
     const std::optional<SolarTermMoment> m = SolarTermMomentOf(date, Extent);
     if (!m) return {};
     std::u16string text(SolarTermNames[static_cast<std::size_t>(m->Term)]);
-    text += u" " + FormatDatePattern(u"yyyy-mm-dd", FormatSettings, m->Day) + u" " + ClockText(m->Minute) + u" (UTC+8)";
+    text += u' ';
+    text += FormatDatePattern(u"yyyy-mm-dd", FormatSettings, m->Day);
+    text += u' ';
+    text += ClockText(m->Minute);
+    text += u" (UTC+8)";
     return ToUtf8(text);
 }
 
