@@ -139,7 +139,7 @@ private slots:
         auto host = OpenHost({2027, 8, 8});
         QGuiApplication::clipboard()->clear();
         PressKeys(host->fram_Calendar1, u"Ctrl+C"_qs);
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"_qs);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs);
         PressKeys(host->fram_Calendar1, u"Up, Ctrl+C"_qs);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"2027-08-01 星期日 農曆丁未年六月廿九"_qs);
     }
@@ -203,7 +203,7 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::newRow("leap month") << QDate(2017, 7, 23) << u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs;
         QTest::newRow("festival") << QDate(2010, 2, 28) << u"2010-02-28 星期日 農曆庚寅年正月十五 元宵節 228紀念日"_qs;
-        QTest::newRow("solar term") << QDate(2027, 8, 8) << u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"_qs;
+        QTest::newRow("solar term") << QDate(2027, 8, 8) << u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs;
     }
     void cellDescriptions()
     {

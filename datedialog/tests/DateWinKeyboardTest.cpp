@@ -129,7 +129,7 @@ private slots:
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("text");
         QTest::newRow("leap month") << QDate(2017, 7, 23) << u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs;
-        QTest::newRow("festivals and term") << QDate(2027, 8, 8) << u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"_qs;
+        QTest::newRow("festivals and term") << QDate(2027, 8, 8) << u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs;
     }
     void copyChosenDay()
     {
@@ -211,7 +211,7 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::newRow("leap month") << QDate(2017, 7, 23) << u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs;
         QTest::newRow("festival") << QDate(2017, 10, 10) << u"2017-10-10 星期二 農曆丁酉年八月廿一 雙十節"_qs;
-        QTest::newRow("solar term") << QDate(2017, 7, 22) << u"2017-07-22 星期六 農曆丁酉年六月廿九 大暑"_qs;
+        QTest::newRow("solar term") << QDate(2017, 7, 22) << u"2017-07-22 星期六 農曆丁酉年六月廿九 大暑 23:15"_qs;
         QTest::newRow("outside the table") << QDate(2060, 3, 1) << u"2060-03-01 星期一"_qs;
     }
     void cellDescriptions()
@@ -249,7 +249,7 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(cell, &help);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"_qs);
+        QCOMPARE(QToolTip::text(), u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs);
         // The caption it explains stays as the page composes it.
         QCOMPARE(cell->text(), u"七夕節"_qs);
     }
