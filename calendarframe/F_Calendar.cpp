@@ -383,7 +383,7 @@ CalendarActions Tfram_Calendar::KeyActions()
 
 bool Tfram_Calendar::CalendarKeyPress(const QKeyEvent& event)
 {
-    if (MovesTheDay(CalendarKeyOf(event)) && Days && !Days->hasFocus()) Days->setFocus(Qt::OtherFocusReason);
+    if (MovesTheDay(CalendarKeyOf(event)) && Days) Days->TakeKeyboardFocus();
     return RunCalendarKey(event, KeyActions());
 }
 

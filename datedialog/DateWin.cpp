@@ -438,7 +438,7 @@ CalendarActions TFRM_Date::KeyActions()
 
 bool TFRM_Date::CalendarKeyPress(const QKeyEvent& event)
 {
-    if (MovesTheDay(CalendarKeyOf(event)) && !Days->hasFocus()) Days->setFocus(Qt::OtherFocusReason);
+    if (MovesTheDay(CalendarKeyOf(event))) Days->TakeKeyboardFocus();
     return RunCalendarKey(event, KeyActions());
 }
 

@@ -114,6 +114,13 @@ void DayGrid::AnnounceChosenDay()
     SendAccessibleEvent(selection);
 }
 
+void DayGrid::TakeKeyboardFocus()
+{
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    update();
+}
+
 void DayGrid::paintEvent(QPaintEvent*)
 {
     if (!hasFocus() || !box_->isVisible()) return;

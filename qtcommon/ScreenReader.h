@@ -45,6 +45,9 @@ public:
     // Tells screen readers that the chosen day holds the focus now (when the
     // grid has it) and is selected.
     void AnnounceChosenDay();
+    // The focus for a key that moves the day or the page: the grid takes it,
+    // and the window shows focus marks from now on, as after Tab.
+    void TakeKeyboardFocus();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -353,6 +353,28 @@ private slots:
         QCOMPARE(decade->parent(), menu->child(11));
     }
 
+    // Once the keyboard is used, the focused day shows a focus mark inside
+    // the box; nothing else of the page changes.
+    void focusMarkOnlyInTheBox()
+    {
+        auto d = OpenDialog({2017, 7, 23});
+        QTRY_VERIFY(d->Days->hasFocus());
+        const QImage plain = d->grab().toImage();
+        PressKeys(d->Days, u"Right, Left"_qs);
+        const QImage marked = d->grab().toImage();
+        QCOMPARE(marked.size(), plain.size());
+        QRect changed;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (plain.pixel(x, y) != marked.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+        QVERIFY(!changed.isEmpty());
+        const QRect box(d->shap_ChooseBox->mapTo(d.get(), QPoint(0, 0)), d->shap_ChooseBox->size());
+        QVERIFY2(box.contains(changed), qPrintable(u"%1,%2 %3x%4"_qs.arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
+        // The focus on a button: the mark leaves the box.
+        d->btn_NextMonth->setFocus();
+        QCOMPARE(d->grab().toImage().copy(box), plain.copy(box));
+    }
+
     // Ctrl+C is confirmed by the program: a notification with the copied words.
     void copyIsConfirmed()
     {
