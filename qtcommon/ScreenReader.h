@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QAccessible>
 #include <QPointer>
@@ -25,7 +26,8 @@ class TLabel;
 // item a day of the month, named by the day in words (its day label's
 // Describe: "2017-08-28 星期一 農曆丁酉年七月初七 七夕節"); the chosen day's item is selected,
 // and focused while the list has the keyboard focus. The cell labels are left
-// out of the accessible tree (HideDayCells). Return and Space press nothing.
+// out of the accessible tree (HideDayCellsFromScreenReaders). Return and
+// Space press nothing.
 class DayGrid : public QWidget {
     Q_OBJECT
 public:
