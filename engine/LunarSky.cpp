@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 #include "Astronomy.h"
@@ -127,7 +129,12 @@ SkyTables TablesFromSky(int firstYear, int lastYear)
         if (std::fabs(MinutesFromMidnight(instant)) >= DoubtfulMinutes) continue;
         const TDateTime after = std::floor(ChinaSerial(instant) + 0.5);  // the day that begins at that midnight
         for (TDateTime day : {after - 1, after})
-            if (day >= first && day <= last) tables.Doubtful.push_back({day, name + " " + InstantText(instant)});
+            if (day >= first && day <= last) {
+                std::string reason = name;
+                reason += ' ';
+                reason += InstantText(instant);
+                tables.Doubtful.push_back({day, std::move(reason)});
+            }
     }
     std::stable_sort(tables.Doubtful.begin(), tables.Doubtful.end(),
                      [](const SkyDoubtfulDay& a, const SkyDoubtfulDay& b) { return a.Day < b.Day; });
@@ -137,49 +144,49 @@ SkyTables TablesFromSky(int firstYear, int lastYear)
 std::string ComputedTablesHeader(int firstYear, int lastYear)
 {
     const SkyTables t = TablesFromSky(firstYear, lastYear);
-    const auto hex = [](std::uint8_t b) {
-        char text[8];
-        std::snprintf(text, sizeof text, "0x%02X", b);
-        return std::string(text);
-    };
-    const std::string years = std::to_string(firstYear) + " to " + std::to_string(lastYear);
-    std::string out =
-        "// Written by tools/lunar-tables from engine/LunarSky.cpp; do not edit. The\n"
-        "// engine's tests check that the sky still gives these bytes.\n"
-        "//\n"
-        "// The lunar months and solar terms of the Gregorian years " + years + ",\n"
-        "// computed from the true new moons and the Sun's apparent longitude for\n"
-        "// UTC+8, in the encodings of LunarYearTable and SolarTermTable.\n"
-        "#pragma once\n\n#include <array>\n#include <cstdint>\n\n"
-        "inline constexpr unsigned FirstComputedYear = " + std::to_string(firstYear) + ";\n"
-        "inline constexpr unsigned LastComputedYear = " + std::to_string(lastYear) + ";\n"
-        "inline constexpr unsigned ComputedYears = LastComputedYear - FirstComputedYear + 1;\n\n"
-        "inline constexpr std::array<std::uint8_t, " + std::to_string(t.LunarYears.size()) + "> ComputedLunarYearTable{\n";
+    std::ostringstream out;
+    out << std::uppercase << std::setfill('0');
+    const auto hex = [&](std::uint8_t b) { out << " 0x" << std::hex << std::setw(2) << unsigned{b} << std::dec << ","; };
+    const auto year = [&](std::size_t y) { out << "  // " << firstYear + static_cast<int>(y) << "\n"; };
+    out << "// Written by tools/lunar-tables from engine/LunarSky.cpp; do not edit. The\n"
+           "// engine's tests check that the sky still gives these bytes.\n"
+           "//\n"
+           "// The lunar months and solar terms of the Gregorian years "
+        << firstYear << " to " << lastYear
+        << ",\n"
+           "// computed from the true new moons and the Sun's apparent longitude for\n"
+           "// UTC+8, in the encodings of LunarYearTable and SolarTermTable.\n"
+           "#pragma once\n\n#include <array>\n#include <cstdint>\n\n"
+           "inline constexpr unsigned FirstComputedYear = "
+        << firstYear << ";\ninline constexpr unsigned LastComputedYear = " << lastYear
+        << ";\ninline constexpr unsigned ComputedYears = LastComputedYear - FirstComputedYear + 1;\n\n"
+           "inline constexpr std::array<std::uint8_t, "
+        << t.LunarYears.size() << "> ComputedLunarYearTable{\n";
     for (std::size_t y = 0; y < t.LunarYears.size() / 4; ++y) {
-        out += "   ";
-        for (std::size_t b = 0; b < 4; ++b) out += " " + hex(t.LunarYears[y * 4 + b]) + ",";
-        out += "  // " + std::to_string(firstYear + static_cast<int>(y)) + "\n";
+        out << "   ";
+        for (std::size_t b = 0; b < 4; ++b) hex(t.LunarYears[y * 4 + b]);
+        year(y);
     }
-    out += "};\nstatic_assert(ComputedLunarYearTable.size() == ComputedYears * 4);\n\n";
-    out += "inline constexpr std::array<std::uint8_t, " + std::to_string(t.SolarTerms.size()) +
-           "> ComputedSolarTermTable{\n";
+    out << "};\nstatic_assert(ComputedLunarYearTable.size() == ComputedYears * 4);\n\n"
+        << "inline constexpr std::array<std::uint8_t, " << t.SolarTerms.size() << "> ComputedSolarTermTable{\n";
     for (std::size_t y = 0; y < t.SolarTerms.size() / 12; ++y) {
-        out += "   ";
-        for (std::size_t b = 0; b < 12; ++b) out += " " + hex(t.SolarTerms[y * 12 + b]) + ",";
-        out += "  // " + std::to_string(firstYear + static_cast<int>(y)) + "\n";
+        out << "   ";
+        for (std::size_t b = 0; b < 12; ++b) hex(t.SolarTerms[y * 12 + b]);
+        year(y);
     }
-    out += "};\nstatic_assert(ComputedSolarTermTable.size() == ComputedYears * 12);\n\n";
-    out += "// The days beside a midnight (UTC+8) that a new moon (朔) or a principal term\n"
-           "// lies within " + std::to_string(static_cast<int>(DoubtfulMinutes)) +
-           " minutes of: the month's first day or the term's day may be\n"
+    out << "};\nstatic_assert(ComputedSolarTermTable.size() == ComputedYears * 12);\n\n"
+           "// The days beside a midnight (UTC+8) that a new moon (朔) or a principal term\n"
+           "// lies within "
+        << static_cast<int>(DoubtfulMinutes)
+        << " minutes of: the month's first day or the term's day may be\n"
            "// the other one.\n"
            "struct DoubtfulDay {\n    std::uint16_t Year;\n    std::uint8_t Month;\n    std::uint8_t Day;\n};\n\n"
-           "inline constexpr std::array<DoubtfulDay, " + std::to_string(t.Doubtful.size()) + "> ComputedDoubtfulDays{{\n";
+           "inline constexpr std::array<DoubtfulDay, "
+        << t.Doubtful.size() << "> ComputedDoubtfulDays{{\n";
     for (const SkyDoubtfulDay& d : t.Doubtful) {
         const DateParts p = SplitDate(d.Day);
-        out += "    {" + std::to_string(p.Year) + ", " + std::to_string(p.Month) + ", " + std::to_string(p.Day) +
-               "},  // " + d.Reason + "\n";
+        out << "    {" << p.Year << ", " << p.Month << ", " << p.Day << "},  // " << d.Reason << "\n";
     }
-    out += "}};\n";
-    return out;
+    out << "}};\n";
+    return out.str();
 }

@@ -48,6 +48,13 @@ std::u16string DayLineOf(TDateTime date, LunarExtent extent)
     return line;
 }
 
+std::u16string ClockText(int minuteOfDay)
+{
+    const int m = minuteOfDay;  // [0, 1439]
+    return {static_cast<char16_t>(u'0' + m / 600), static_cast<char16_t>(u'0' + m / 60 % 10), u':',
+            static_cast<char16_t>(u'0' + m % 60 / 10), static_cast<char16_t>(u'0' + m % 10)};
+}
+
 std::u16string SolarTermWithMoment(TDateTime date, LunarExtent extent)
 {
     const std::optional<SolarTermMoment> moment = SolarTermMomentOf(date, extent);
@@ -58,8 +65,7 @@ std::u16string SolarTermWithMoment(TDateTime date, LunarExtent extent)
         text += FormatDatePattern(u"yyyy-mm-dd", FormatSettings, moment->Day);
         text += u' ';
     }
-    const auto two = [](int n) { return std::u16string{static_cast<char16_t>(u'0' + n / 10), static_cast<char16_t>(u'0' + n % 10)}; };
-    text += two(moment->Minute / 60) + u":" + two(moment->Minute % 60);
+    text += ClockText(moment->Minute);
     return text;
 }
 

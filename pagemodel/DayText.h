@@ -17,6 +17,9 @@ std::u16string DayLineOf(TDateTime date, LunarExtent extent = LunarExtent::Table
 // month; empty outside the extent.
 std::u16string LunarMonthWords(TDateTime date, LunarExtent extent = LunarExtent::Tables);
 
+// A minute of the day (0..1439) as "HH:MM".
+std::u16string ClockText(int minuteOfDay);
+
 // A solar term with its moment, UTC+8: "立春 16:27"; where the moment lies on
 // another day than the term's day in the table, with its date:
 // "小雪 1912-11-22 23:48". Empty on a day without a term.

@@ -61,11 +61,13 @@ std::string TermMomentText(TDateTime date)
 {
     const std::optional<SolarTermMoment> m = SolarTermMomentOf(date, Extent);
     if (!m) return {};
-    const int minute = m->Minute;  // [0, 1439]
-    const std::string time{static_cast<char>('0' + minute / 600), static_cast<char>('0' + minute / 60 % 10), ':',
-                           static_cast<char>('0' + minute % 60 / 10), static_cast<char>('0' + minute % 10)};
-    return ToUtf8(SolarTermNames[static_cast<std::size_t>(m->Term)]) + " " + DateDigits(m->Day).insert(6, "-").insert(4, "-") +
-           " " + time + " (UTC+8)";
+    std::u16string text(SolarTermNames[static_cast<std::size_t>(m->Term)]);
+    text += u' ';
+    text += FormatDatePattern(u"yyyy-mm-dd", FormatSettings, m->Day);
+    text += u' ';
+    text += ClockText(m->Minute);
+    text += u" (UTC+8)";
+    return ToUtf8(text);
 }
 
 icaltimetype DateValue(TDateTime date)

@@ -246,11 +246,8 @@ void AddMomentAndDoubt(Json& o, std::optional<TDateTime> date)
 {
     const std::optional<SolarTermMoment> moment = date ? SolarTermMomentOf(*date, Extent) : std::nullopt;
     if (moment) {
-        const int minute = moment->Minute;  // [0, 1439]
-        const std::string time{static_cast<char>('0' + minute / 600), static_cast<char>('0' + minute / 60 % 10), ':',
-                               static_cast<char>('0' + minute % 60 / 10), static_cast<char>('0' + minute % 10)};
         o["term_date"] = DateText(moment->Day);
-        o["term_time"] = time;
+        o["term_time"] = ToUtf8(ClockText(moment->Minute));
     } else {
         o["term_date"] = nullptr;
         o["term_time"] = nullptr;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -215,9 +217,15 @@ TEST(LunarSky, EveryLunarMonthOfTheTables)
 
 // ---- the computed years 2051-2100 ----------------------------------------------------
 
-// ComputedTables.h is what the sky gives now: tools/lunar-tables wrote it.
+// ComputedTables.h is what the sky gives now: tools/lunar-tables wrote it,
+// and writes it again the same, byte for byte.
 TEST(LunarSky, ComputedTablesAreWhatTheSkyGives)
 {
+    std::ifstream file(ENGINE_SOURCE_DIR "/ComputedTables.h", std::ios::binary);
+    ASSERT_TRUE(file) << ENGINE_SOURCE_DIR "/ComputedTables.h";
+    const std::string checkedIn((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(checkedIn, ComputedTablesHeader(static_cast<int>(FirstComputedYear), static_cast<int>(LastComputedYear)));
+
     const SkyTables sky = TablesFromSky(static_cast<int>(FirstComputedYear), static_cast<int>(LastComputedYear));
     EXPECT_EQ(sky.LunarYears, std::vector<std::uint8_t>(ComputedLunarYearTable.begin(), ComputedLunarYearTable.end()));
     EXPECT_EQ(sky.SolarTerms, std::vector<std::uint8_t>(ComputedSolarTermTable.begin(), ComputedSolarTermTable.end()));
