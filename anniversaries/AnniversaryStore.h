@@ -86,7 +86,10 @@ std::string AnniversaryNameProblem(std::string_view name);
 std::string AnniversaryDayText(const StoredAnniversary& entry);
 
 // The stored anniversaries whose day (by the anniversary rule of LunarAnniversary)
-// falls on `date`.
-std::vector<StoredAnniversary> AnniversariesOn(const AnniversaryFile& list, TDateTime date);
-// The first day of the anniversary on or after `from`; nothing past the calendar's range.
-std::optional<TDateTime> NextAnniversaryDate(const StoredAnniversary& entry, TDateTime from);
+// falls on `date`, within the calendar's `extent`.
+std::vector<StoredAnniversary> AnniversariesOn(const AnniversaryFile& list, TDateTime date,
+                                               LunarExtent extent = LunarExtent::Tables);
+// The first day of the anniversary on or after `from`; nothing past the end of
+// the calendar's `extent`.
+std::optional<TDateTime> NextAnniversaryDate(const StoredAnniversary& entry, TDateTime from,
+                                             LunarExtent extent = LunarExtent::Tables);

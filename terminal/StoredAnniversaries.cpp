@@ -10,6 +10,9 @@
 
 namespace {
 
+// lunarcal reaches the computed years, as its other modes do.
+constexpr LunarExtent Extent = LunarExtent::Computed;
+
 using Json = nlohmann::ordered_json;
 
 std::string DateText(TDateTime date) { return ToUtf8(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, date)); }
@@ -55,7 +58,7 @@ int ListStoredAnniversaries(const LunarcalOptions& o, std::ostream& out, std::os
         std::optional<TDateTime> next;
     };
     std::vector<Row> rows;
-    for (const StoredAnniversary& a : list->Anniversaries) rows.push_back({&a, NextAnniversaryDate(a, from)});
+    for (const StoredAnniversary& a : list->Anniversaries) rows.push_back({&a, NextAnniversaryDate(a, from, Extent)});
     // The nearest first; those past the calendar's range last, in file order.
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         return a.next && (!b.next || *a.next < *b.next);
@@ -71,7 +74,7 @@ int ListStoredAnniversaries(const LunarcalOptions& o, std::ostream& out, std::os
             e["lunar_day"] = r.entry->Day.Day;
             e["next_date"] = r.next ? Json(DateText(*r.next)) : Json(nullptr);
             e["days_left"] = r.next ? Json(static_cast<int>(*r.next - from)) : Json(nullptr);
-            e["next_description"] = r.next ? Json(ToUtf8(DayDescriptionOf(o.Variant, *r.next))) : Json(nullptr);
+            e["next_description"] = r.next ? Json(ToUtf8(DayDescriptionOf(o.Variant, *r.next, Extent))) : Json(nullptr);
             entries.push_back(std::move(e));
         }
         Json unreadable = Json::array();
@@ -109,7 +112,7 @@ int AddStoredAnniversary(const LunarcalOptions& o, std::ostream& out, std::ostre
         return StatusOf(result);
     }
     out << "added " << entry.Name << "=" << AnniversaryDayText(entry);
-    if (const auto next = NextAnniversaryDate(entry, CurrentDate()))
+    if (const auto next = NextAnniversaryDate(entry, CurrentDate(), Extent))
         out << ", next on " << DateText(*next) << " (" << DaysLeftText(static_cast<int>(*next - CurrentDate())) << ")";
     out << "\n";
     return 0;

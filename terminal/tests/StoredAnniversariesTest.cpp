@@ -223,6 +223,18 @@ TEST_F(StoredList, ARelativeConfigurationFolderIsIgnored)
     EXPECT_FALSE(fs::exists("relative-config"));
 }
 
+// The stored list reaches as far as lunarcal's other modes: the computed years.
+TEST_F(StoredList, TheListReachesTheComputedYears)
+{
+    WriteText(file_, "媽媽生日=8-15\n");
+    const Outcome list = Run({"--anniversaries", "--from", "2050-10-01"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    // 八月十五 of lunar 2051, as `lunarcal --lunar 2051-8-15` gives it.
+    EXPECT_EQ(list.out.substr(0, 10), "2051-09-19") << list.out;
+    const Outcome json = Run({"--anniversaries", "--json", "--from", "2100-12-01"});
+    EXPECT_NE(json.out.find("\"next_date\": null"), std::string::npos) << json.out;  // past 2100
+}
+
 TEST_F(StoredList, TheCalendarExportAddsTheStoredList)
 {
     WriteText(file_, "媽媽生日=8-15\n祖父忌日=閏6-3\n");
