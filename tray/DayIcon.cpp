@@ -65,7 +65,7 @@ QImage DrawDayIcon(const IconFace& face, int pixels)
     const QString label = ToQString(words ? face.Words : face.Number);
     if (!label.isEmpty()) {
         const QString family = words ? QStringLiteral("WenQuanYi Micro Hei") : QStringLiteral("DejaVu Sans");
-        const double height = words ? body.height() * 0.62 : body.height() * 0.95;
+        const double height = words ? body.height() * 0.72 : body.height() * 0.95;
         p.setFont(FittedFont(family, label, body.width() * (words ? 0.98 : 1.04), height));
         p.setPen(text);
         p.drawText(body, Qt::AlignCenter, label);
