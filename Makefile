@@ -36,7 +36,7 @@ check-atspi: build
 	tools/atspi-walk $(BUILD)
 
 # The status icon with a real panel (lxqt-panel) and notification daemon
-# (dunst) on a virtual X server, the clock moved with faketime (about 40 s);
+# (dunst) on a virtual X server, the clock moved with faketime (under 2 minutes);
 # screenshots in build/check-tray/.
 .PHONY: check-tray
 check-tray: build

@@ -176,14 +176,15 @@ private slots:
         for (int size : {16, 22, 24, 32, 48}) {
             const QImage image = DrawDayIcon(plain, size);
             QCOMPARE(image.size(), QSize(size, size));
-            // The leaf is white inside, and the text leaves ink in its middle.
-            QCOMPARE(image.pixelColor(size / 5, size - size / 5 - 1), QColor(Qt::white));
+            // The leaf is white inside its outline, and the text leaves ink in its middle.
+            const QPoint paper(static_cast<int>(std::ceil(std::max(1.0, size / 16.0))), size / 2);
+            QCOMPARE(image.pixelColor(paper), QColor(Qt::white));
             const QRect middle(size / 4, size / 3, size / 2, size / 2);
             const double ink = InkShare(image, middle, Qt::white);
             QVERIFY2(ink > 0.08 && ink < 0.8, qPrintable(QStringLiteral("size %1: ink %2").arg(size).arg(ink)));
             // A festive day is red, its text white.
             const QImage red = DrawDayIcon(festive, size);
-            QCOMPARE(red.pixelColor(size / 5, size - size / 5 - 1), QColor(0xC6, 0x28, 0x28));
+            QCOMPARE(red.pixelColor(paper), QColor(0xC6, 0x28, 0x28));
             QVERIFY(InkShare(red, middle, QColor(0xC6, 0x28, 0x28)) > 0.08);
         }
         // Different days give different pictures, at every size.
