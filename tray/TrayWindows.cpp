@@ -344,6 +344,8 @@ IcsExportWindow::IcsExportWindow(QString lunarcal, QWidget* parent) : QDialog(pa
     form->addRow(QString(), btn_Export);
     form->addRow(lbl_Status);
 
+    resize(480, sizeHint().height());
+
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(this, windowTitle(), edit_File->text(),
                                                           QStringLiteral("iCalendar (*.ics)"));
