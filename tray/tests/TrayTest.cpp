@@ -248,6 +248,11 @@ private slots:
 
     void icsExport()
     {
+        // lunarcal adds the stored anniversaries (it reads the same XDG_CONFIG_HOME).
+        std::string reason;
+        const auto entry = ParseAnniversaryEntry("阿嬤生日=閏6-3", reason);
+        QVERIFY(entry);
+        QCOMPARE(AddAnniversary(AnniversaryFilePath(), *entry, reason), StoreResult::Done);
         IcsExportWindow window(QStringLiteral(LUNARCAL_PATH));
         QSignalSpy finished(&window, &IcsExportWindow::Finished);
         // A file name a shell would act on is only a file name here.
@@ -261,6 +266,7 @@ private slots:
         const QString calendar = ReadAll(target);
         QVERIFY(calendar.startsWith(QStringLiteral("BEGIN:VCALENDAR")));
         QVERIFY(calendar.contains(QStringLiteral("中秋節")));
+        QVERIFY(calendar.contains(QStringLiteral("阿嬤生日")));
         QVERIFY(!QFile::exists(QStringLiteral("x0")));
     }
 
