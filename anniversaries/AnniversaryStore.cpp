@@ -145,13 +145,19 @@ std::vector<Line> ParseLines(std::string_view text, AnniversaryFile& list)
 bool ReadWhole(const fs::path& file, std::string& text, std::string& reason)
 {
     text.clear();
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on a named pipe: only a regular file is read.
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return true;
         reason = SystemReason("cannot open", file);
         return false;
     }
     Fd guard(fd);
+    struct stat s {};
+    if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+        reason = "cannot read " + file.string() + ": not a regular file";
+        return false;
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -357,6 +363,10 @@ std::string AnniversaryDayText(const StoredAnniversary& entry)
 StoreResult AddAnniversary(const fs::path& file, const StoredAnniversary& entry, std::string& reason)
 {
     // What is written must read back as the same entry.
+    if (std::string problem = AnniversaryNameProblem(entry.Name); !problem.empty()) {
+        reason = std::move(problem);
+        return StoreResult::BadEntry;
+    }
     const std::string lineText = entry.Name + "=" + AnniversaryDayText(entry);
     const std::optional<StoredAnniversary> check = ParseAnniversaryEntry(lineText, reason);
     if (!check) return StoreResult::BadEntry;

@@ -344,7 +344,7 @@ CalendarActions Tfram_Calendar::KeyActions()
             [this] { Call_NextMonth->trigger(); },
             [this] { Call_PriorYear->trigger(); },
             [this] { Call_NextYear->trigger(); },
-            [this] { Call_PresentDay->trigger(); },
+            [this] { Navigate([this] { ChooseToday(Page, PageVariant::Frame, Cursor, click_Day); }); },
             [this](int days) {
                 Navigate([this, days] { MoveChosenDay(Page, PageVariant::Frame, Cursor, click_Day, days); });
             },

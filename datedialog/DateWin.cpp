@@ -398,7 +398,7 @@ CalendarActions TFRM_Date::KeyActions()
             [this] { btn_NextMonthClick(); },
             [this] { btn_PriorYearClick(); },
             [this] { btn_NextYearClick(); },
-            [this] { lbl_NowDayClick(); },
+            [this] { Navigate([this] { ChooseToday(Page, PageVariant::Dialog, Cursor, clickDay_); }); },
             [this](int days) {
                 Navigate([this, days] { MoveChosenDay(Page, PageVariant::Dialog, Cursor, clickDay_, days); });
             },

@@ -164,55 +164,57 @@ struct Holiday {
     int day;
     std::u16string_view longText;
     std::u16string_view shortText;
+    std::string_view key;  // what the day is, the same in every list, whatever its text
 };
 
 constexpr int SecondSunday = 0;
 
 constexpr Holiday NationalHolidays[]{
-    {1, 1, u"元旦", u"元旦"},
-    {2, 28, u"228紀念日", u"228日"},
-    {4, 5, u"清明節", u"清明節"},
-    {5, 1, u"勞動節", u"勞動節"},
-    {10, 10, u"雙十節", u"雙十節"},
-    {12, 25, u"行憲紀念", u"行憲紀念"},
+    {1, 1, u"元旦", u"元旦", "new-year"},
+    {2, 28, u"228紀念日", u"228日", "peace-memorial-day"},
+    {4, 5, u"清明節", u"清明節", "tomb-sweeping-day"},
+    {5, 1, u"勞動節", u"勞動節", "labour-day"},
+    {10, 10, u"雙十節", u"雙十節", "national-day"},
+    {12, 25, u"行憲紀念", u"行憲紀念", "constitution-day"},
 };
 
 constexpr Holiday Observances[]{
-    {2, 14, u"情人節", u"情人節"},
-    {3, 8, u"婦女節", u"婦女節"},
-    {3, 29, u"青年節", u"青年節"},
-    {4, 1, u"愚人節", u"愚人節"},
-    {5, SecondSunday, u"母親節", u"母親節"},
-    {8, 8, u"父親節", u"父親節"},
-    {9, 28, u"教師節", u"教師節"},
-    {10, 31, u"蔣公誕辰/萬聖節", u"萬聖節"},
-    {11, 12, u"國父誕辰紀念日", u"國父誕辰"},
-    {12, 24, u"感恩節", u"感恩節"},
+    {2, 14, u"情人節", u"情人節", "valentines-day"},
+    {3, 8, u"婦女節", u"婦女節", "womens-day"},
+    {3, 29, u"青年節", u"青年節", "youth-day"},
+    {4, 1, u"愚人節", u"愚人節", "april-fools-day"},
+    {5, SecondSunday, u"母親節", u"母親節", "mothers-day"},
+    {8, 8, u"父親節", u"父親節", "fathers-day"},
+    {9, 28, u"教師節", u"教師節", "teachers-day"},
+    {10, 31, u"蔣公誕辰/萬聖節", u"萬聖節", "halloween"},
+    {11, 12, u"國父誕辰紀念日", u"國父誕辰", "sun-yat-sen-birthday"},
+    {12, 24, u"感恩節", u"感恩節", "thanksgiving"},
 };
 
 // The date dialog's list, in the order of its checks.
 constexpr Holiday DialogHolidays[]{
-    {1, 1, u"元旦", u"元旦"},
-    {2, 14, u"情人節", u"情人節"},
-    {2, 28, u"228紀念日", u"228紀念日"},
-    {3, 8, u"婦女節", u"婦女節"},
-    {3, 29, u"青年節", u"青年節"},
-    {4, 1, u"愚人節", u"愚人節"},
-    {4, 5, u"清明節", u"清明節"},
-    {5, 1, u"勞動節", u"勞動節"},
-    {5, SecondSunday, u"母親節", u"母親節"},
-    {8, 8, u"父親節", u"父親節"},
-    {9, 28, u"教師節", u"教師節"},
-    {10, 10, u"雙十節", u"雙十節"},
-    {11, 12, u"國父誕辰", u"國父誕辰"},
-    {12, 24, u"感恩節", u"感恩節"},
-    {12, 25, u"聖誕節", u"聖誕節"},
+    {1, 1, u"元旦", u"元旦", "new-year"},
+    {2, 14, u"情人節", u"情人節", "valentines-day"},
+    {2, 28, u"228紀念日", u"228紀念日", "peace-memorial-day"},
+    {3, 8, u"婦女節", u"婦女節", "womens-day"},
+    {3, 29, u"青年節", u"青年節", "youth-day"},
+    {4, 1, u"愚人節", u"愚人節", "april-fools-day"},
+    {4, 5, u"清明節", u"清明節", "tomb-sweeping-day"},
+    {5, 1, u"勞動節", u"勞動節", "labour-day"},
+    {5, SecondSunday, u"母親節", u"母親節", "mothers-day"},
+    {8, 8, u"父親節", u"父親節", "fathers-day"},
+    {9, 28, u"教師節", u"教師節", "teachers-day"},
+    {10, 10, u"雙十節", u"雙十節", "national-day"},
+    {11, 12, u"國父誕辰", u"國父誕辰", "sun-yat-sen-birthday"},
+    {12, 24, u"感恩節", u"感恩節", "thanksgiving"},
+    {12, 25, u"聖誕節", u"聖誕節", "christmas"},
 };
 
+// The row of `list` that holds the day (the last that does), or none.
 template <std::size_t N>
-std::u16string LookUpHoliday(const Holiday (&list)[N], bool longNames, std::int32_t day, TDateTime date)
+const Holiday* FindHoliday(const Holiday (&list)[N], std::int32_t day, TDateTime date)
 {
-    std::u16string text;
+    const Holiday* found = nullptr;
     const std::int32_t month = DateMonth(date);
     for (const Holiday& h : list) {
         if (h.month != month) continue;
@@ -224,9 +226,24 @@ std::u16string LookUpHoliday(const Holiday (&list)[N], bool longNames, std::int3
                                             static_cast<std::uint16_t>(month), d);
             holds = WeekdayNumber(when) == 1 && (day - 1) / 7 == 1;
         }
-        if (holds) text = longNames ? h.longText : h.shortText;
+        if (holds) found = &h;
     }
-    return text;
+    return found;
+}
+
+template <std::size_t N>
+std::u16string LookUpHoliday(const Holiday (&list)[N], bool longNames, std::int32_t day, TDateTime date)
+{
+    const Holiday* h = FindHoliday(list, day, date);
+    if (!h) return {};
+    return std::u16string(longNames ? h->longText : h->shortText);
+}
+
+template <std::size_t N>
+std::string_view KeyOf(const Holiday (&list)[N], std::int32_t day, TDateTime date)
+{
+    const Holiday* h = FindHoliday(list, day, date);
+    return h ? h->key : std::string_view{};
 }
 
 // The year names of a date before the lunar new year are the year before's.
@@ -326,6 +343,18 @@ std::u16string Observance(bool longNames, std::int32_t day, TDateTime date)
 std::u16string HolidayName(std::int32_t day, TDateTime date)
 {
     return LookUpHoliday(DialogHolidays, true, day, date);
+}
+
+std::string_view NationalHolidayKey(std::int32_t day, TDateTime date) { return KeyOf(NationalHolidays, day, date); }
+std::string_view ObservanceKey(std::int32_t day, TDateTime date) { return KeyOf(Observances, day, date); }
+std::string_view HolidayKey(std::int32_t day, TDateTime date) { return KeyOf(DialogHolidays, day, date); }
+
+bool IsNationalHolidayKey(std::string_view key)
+{
+    if (key.empty()) return false;
+    for (const Holiday& h : NationalHolidays)
+        if (h.key == key) return true;
+    return false;
 }
 
 std::u16string LunarFestival(TDateTime date)

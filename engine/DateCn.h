@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "CalendarTables.h"
 #include "DatePlatform.h"
@@ -73,6 +74,14 @@ std::u16string NationalHoliday(bool longNames, std::int32_t day, TDateTime date)
 std::u16string Observance(bool longNames, std::int32_t day, TDateTime date);
 // The date dialog's combined list.
 std::u16string HolidayName(std::int32_t day, TDateTime date);
+// What the three lists above give the day, as a stable ASCII key
+// ("mothers-day"): the same holiday has the same key in every list, and keeps
+// it when its text changes; empty when the list gives the day nothing.
+std::string_view NationalHolidayKey(std::int32_t day, TDateTime date);
+std::string_view ObservanceKey(std::int32_t day, TDateTime date);
+std::string_view HolidayKey(std::int32_t day, TDateTime date);
+// Whether the key is one of the national holidays'.
+bool IsNationalHolidayKey(std::string_view key);
 // Festivals fixed by the lunar month and day, and New Year's Eve.
 std::u16string LunarFestival(TDateTime date);
 

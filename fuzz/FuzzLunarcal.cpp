@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::ostringstream out, err;
     const LunarcalEnvironment env{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0,
-                                  flags & 8 ? std::optional<std::size_t>(flags >> 4) : std::nullopt};
+                                  flags & 8 ? std::optional<std::size_t>(flags >> 4) : std::nullopt, std::nullopt};
     const int status = RunLunarcal(args, out, err, env);
     if (status == 0) {
         const std::string e = err.str();  // nothing, or one note

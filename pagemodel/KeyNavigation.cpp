@@ -41,3 +41,18 @@ void MoveChosenDay(MonthPage& page, PageVariant variant, CalendarCursor& cursor,
     const int cell = page.Box.Cell + (t.Day - f.Day);  // same month: the grid runs day by day
     PressDay(page, variant, cursor, clickDay, cell, CellAnchor::DayLabel);
 }
+
+void ChooseToday(MonthPage& page, PageVariant variant, CalendarCursor& cursor, std::int32_t& clickDay)
+{
+    const TDateTime today = CurrentDate();
+    const DateParts t = SplitDate(today);
+    if (const std::optional<TDateTime> chosen = ChosenDate(page)) {
+        const DateParts c = SplitDate(*chosen);
+        if (c.Year == t.Year && c.Month == t.Month) {  // today's month is shown: the grid runs day by day
+            PressDay(page, variant, cursor, clickDay, page.Box.Cell + (t.Day - c.Day), CellAnchor::DayLabel);
+            return;
+        }
+    }
+    StartAt(page, variant, cursor, today);
+    PressDay(page, variant, cursor, clickDay, page.Box.Cell, CellAnchor::DayLabel);
+}

@@ -22,3 +22,8 @@ std::optional<TDateTime> ChosenDate(const MonthPage& page);
 // move stops at the end it would cross, and from a page outside those years it
 // goes to the nearer end. Nothing happens without a chosen day.
 void MoveChosenDay(MonthPage& page, PageVariant variant, CalendarCursor& cursor, std::int32_t& clickDay, int days);
+
+// Home: chooses today (CurrentDate) as a press on its day label would, turning
+// the page to today's month first when another month is shown. Unlike the
+// 今天 label (PresentDay), it acts on today's own page too.
+void ChooseToday(MonthPage& page, PageVariant variant, CalendarCursor& cursor, std::int32_t& clickDay);

@@ -570,7 +570,7 @@ QString CalendarKeysHelp()
     return u"  PageUp, PageDown                the month before, after\n"
            u"  Ctrl+PageUp, Ctrl+PageDown      the year before, after\n"
            u"  Shift+PageUp, Shift+PageDown    the year before, after\n"
-           u"  Home                            today\n"
+           u"  Home                            chooses today, on today's month too\n"
            u"  Left, Right                     the day before, after\n"
            u"  Up, Down                        the week before, after\n"
            u"  Ctrl+C                          copies the chosen day\n"

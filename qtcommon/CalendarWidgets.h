@@ -174,7 +174,7 @@ enum class CalendarKey {
     NextMonth,    // PageDown
     PriorYear,    // Ctrl+PageUp, Shift+PageUp
     NextYear,     // Ctrl+PageDown, Shift+PageDown
-    Today,        // Home
+    Today,        // Home: chooses today, even on today's month (not the 今天 label's rule)
     DayBefore,    // Left
     DayAfter,     // Right
     WeekBefore,   // Up

@@ -33,12 +33,24 @@ std::string Uid(TDateTime date, const std::string& kind, std::string_view key)
     return DateDigits(date) + "-" + kind + "-" + hash + "@lunarcal";
 }
 
-void Add(std::vector<CalendarEvent>& events, TDateTime date, const char* kind, const std::u16string& text)
+// `key` says what the event is, whatever its text: a solar term's number, a
+// festival's lunar day, a holiday's key from the engine's lists.
+void Add(std::vector<CalendarEvent>& events, TDateTime date, const char* kind, const std::u16string& text,
+         const std::string& key)
 {
     if (text.empty()) return;
-    std::string summary = ToUtf8(text);
-    std::string uid = Uid(date, kind, summary);
-    events.push_back({date, kind, std::move(summary), std::move(uid)});
+    events.push_back({date, kind, ToUtf8(text), DateDigits(date) + "-" + key + "@lunarcal"});
+}
+
+std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+
+// A lunar festival by its lunar month and day; New Year's Eve, the 12th
+// month's last day, by its name.
+std::string FestivalKey(TDateTime date)
+{
+    const std::optional<LunarDate> lunar = LunarDateOf(date);
+    if (!lunar || lunar->Day >= 29) return "festival-eve";
+    return "festival-" + TwoDigits(lunar->Month) + TwoDigits(lunar->Day);
 }
 
 icaltimetype DateValue(TDateTime date)
@@ -61,14 +73,22 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
     const TDateTime first = MakeDate(static_cast<std::uint16_t>(fromYear), 1, 1);
     const TDateTime last = MakeDate(static_cast<std::uint16_t>(toYear), 12, 31);
     for (TDateTime date = first; date <= last; date += 1) {
-        const std::int32_t day = DateDay(date);
-        Add(events, date, "term", SolarTermName(date));
-        Add(events, date, "festival", LunarFestival(date));
+        const DateParts p = SplitDate(date);
+        const std::int32_t day = p.Day;
+        if (const std::u16string term = SolarTermName(date); !term.empty())
+            Add(events, date, "term", term, "term-" + TwoDigits(SolarTermIndex(p.Year, p.Month, p.Day)));
+        if (const std::u16string festival = LunarFestival(date); !festival.empty())
+            Add(events, date, "festival", festival, FestivalKey(date));
+        // One holiday, one key, in either variant's list.
         if (variant == PageVariant::Dialog) {
-            Add(events, date, "holiday", HolidayName(day, date));
+            const std::string key(HolidayKey(day, date));
+            Add(events, date, IsNationalHolidayKey(key) ? "holiday" : "observance", HolidayName(day, date),
+                "holiday-" + key);
         } else {
-            Add(events, date, "holiday", NationalHoliday(true, day, date));
-            Add(events, date, "observance", Observance(true, day, date));
+            Add(events, date, "holiday", NationalHoliday(true, day, date),
+                "holiday-" + std::string(NationalHolidayKey(day, date)));
+            Add(events, date, "observance", Observance(true, day, date),
+                "holiday-" + std::string(ObservanceKey(day, date)));
         }
     }
     // Once in every lunar year, where that day lies within the years.
@@ -82,6 +102,15 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
         }
     }
     return events;
+}
+
+std::string CategoryOf(const std::string& kind)
+{
+    if (kind == "term") return "節氣";
+    if (kind == "festival") return "農曆節日";
+    if (kind == "holiday") return "國定假日";
+    if (kind == "observance") return "節日";
+    return "紀念日";
 }
 
 std::string FoldContentLine(std::string_view line)
@@ -102,7 +131,8 @@ std::string FoldContentLine(std::string_view line)
 }
 
 std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
-                            const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds)
+                            const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds,
+                            std::optional<int> remindDays)
 {
     // libical builds the components and escapes the texts; its folding lets a
     // continuation line reach 76 octets, so the lines are folded again here.
@@ -111,10 +141,20 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//lunarcal//農曆月曆 1.0//ZH-TW"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    const std::string name = "農曆 " + std::to_string(fromYear) + (fromYear == toYear ? "" : "–" + std::to_string(toYear));
+    // One name for each variant, whatever the years, so that a later export
+    // updates the same calendar; the description says what it holds.
+    const bool dialog = variant == PageVariant::Dialog;
+    const std::string name = dialog ? "農曆月曆（日期選擇）" : "農曆月曆（觸控月曆）";
     icalproperty* calendarName = icalproperty_new_x(name.c_str());
     icalproperty_set_x_name(calendarName, "X-WR-CALNAME");
     icalcomponent_add_property(calendar.get(), calendarName);
+    const std::string years = std::to_string(fromYear) + (fromYear == toYear ? "" : "–" + std::to_string(toYear));
+    const std::string description = "國曆 " + years + " 年的二十四節氣、農曆節日與" +
+                                    (dialog ? "日期選擇" : "觸控月曆") + "的國定假日、節日" +
+                                    (anniversaries.empty() ? "" : "，及農曆紀念日");
+    icalproperty* calendarDescription = icalproperty_new_x(description.c_str());
+    icalproperty_set_x_name(calendarDescription, "X-WR-CALDESC");
+    icalcomponent_add_property(calendar.get(), calendarDescription);
 
     const icaltimetype stamp =
         icaltime_from_timet_with_zone(static_cast<time_t>(stampUnixSeconds), 0, icaltimezone_get_utc_timezone());
@@ -125,9 +165,18 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
         icalcomponent_add_property(event, icalproperty_new_dtstart(DateValue(e.Date)));
         icalcomponent_add_property(event, icalproperty_new_dtend(DateValue(e.Date + 1)));
         icalcomponent_add_property(event, icalproperty_new_summary(e.Summary.c_str()));
+        icalcomponent_add_property(event, icalproperty_new_categories(CategoryOf(e.Kind).c_str()));
         if (e.Kind == "anniversary")
             icalcomponent_add_property(event, icalproperty_new_description(ToUtf8(DayLineOf(e.Date)).c_str()));
         icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        if (e.Kind == "anniversary" && remindDays) {
+            icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+            icalcomponent_add_property(alarm, icalproperty_new_description(e.Summary.c_str()));
+            const std::string trigger = "TRIGGER:-P" + std::to_string(*remindDays) + "D";
+            icalcomponent_add_property(alarm, icalproperty_new_from_string(trigger.c_str()));
+            icalcomponent_add_component(event, alarm);
+        }
         icalcomponent_add_component(calendar.get(), event);
     }
     std::unique_ptr<char, void (*)(void*)> text(icalcomponent_as_ical_string_r(calendar.get()), &std::free);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,24 @@
 
 struct CalendarEvent {
     TDateTime Date;
-    std::string Kind;  // "term", "festival", "holiday", "anniversary"
+    std::string Kind;  // "term", "festival", "holiday" (national), "observance", "anniversary"
     std::string Summary;
-    std::string Uid;
+    std::string Uid;  // the date and what the event is: neither its text nor the variant
 };
+
+// The CATEGORIES text of an event's kind, in the texts' language (節氣 ...).
+std::string CategoryOf(const std::string& kind);
 
 // The events of the years, day by day, in the order the export writes them.
 std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant variant,
                                           const std::vector<NamedAnniversary>& anniversaries);
 
 // The whole calendar, CRLF line ends, lines folded at 75 octets.
-// `stampUnixSeconds` is the DTSTAMP of every event.
+// `stampUnixSeconds` is the DTSTAMP of every event; `remindDays` adds to
+// each anniversary a displayed reminder that many days before.
 std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
-                            const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds);
+                            const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds,
+                            std::optional<int> remindDays = std::nullopt);
 
 // Folds one unfolded content line: at most 75 octets a line, the CRLF not
 // counted, continuation lines beginning with a space, no UTF-8 character split.

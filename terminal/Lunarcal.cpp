@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -24,9 +25,10 @@ using Json = nlohmann::ordered_json;
 constexpr const char* Usage =
     "usage: lunarcal [--variant dialog|frame] [--json] [--color auto|always|never] [DATE]\n"
     "       lunarcal -y|--year [YEAR] [--variant V] [--json] [--color WHEN]\n"
+    "       lunarcal --day [DATE] [--variant V] [--json]\n"
     "       lunarcal --lunar Y-M-D [--variant V] [--json]\n"
     "       lunarcal --next N --lunar M-D [--from DATE] [--variant V] [--json]\n"
-    "       lunarcal --ics FROM[..TO] [--variant V] [--anniversary NAME=M-D]...\n"
+    "       lunarcal --ics FROM[..TO] [--variant V] [--anniversary NAME=M-D]... [--remind DAYS]\n"
     "                [--no-stored-anniversaries]\n"
     "       lunarcal --anniversaries [--from DATE] [--json]\n"
     "       lunarcal --add-anniversary NAME=M-D | --remove-anniversary NAME\n"
@@ -39,6 +41,8 @@ constexpr const char* Usage =
     "                     today when absent. Years 1 to 9999; lunar texts for 1901-2050.\n"
     "  -y, --year [YEAR]  the twelve months of YEAR (this year when absent), three to\n"
     "                     a row when they fit, today marked; --json: the twelve pages\n"
+    "  --day [DATE]       the day (today when absent) in words on one line, as Ctrl+C\n"
+    "                     copies it in the windows; --json: one object\n"
     "  --lunar Y-M-D      the Gregorian day of a lunar date: Y the lunar year (the one\n"
     "                     whose first month begins in Gregorian year Y), M 1-12, with\n"
     "                     閏 or L before it for a leap month (2017-L6-1, 2017-閏6-1).\n"
@@ -53,7 +57,10 @@ constexpr const char* Usage =
     "                     2050): solar terms, lunar festivals, the variant's holidays\n"
     "  --anniversary NAME=M-D\n"
     "                     with --ics: an event NAME on lunar M-D in every lunar year, by\n"
-    "                     the rule of --next; may be given more than once\n"
+    "                     the rule of --next; may be given more than once. NAME: 1 to\n"
+    "                     64 characters, not all blank\n"
+    "  --remind DAYS      with --ics: a reminder DAYS (0-365) days before each\n"
+    "                     anniversary\n"
     "  --no-stored-anniversaries\n"
     "                     with --ics: leaves out the stored anniversaries\n"
     "  --anniversaries    the stored anniversaries, nearest first, each with its next\n"
@@ -65,17 +72,29 @@ constexpr const char* Usage =
     "  --variant V        dialog (as the date dialog shows it, the default) or frame\n"
     "                     (as the touch calendar shows it)\n"
     "  --json             the result as JSON\n"
-    "  --color WHEN       auto (the default: on a terminal when NO_COLOR is unset and\n"
-    "                     TERM is set and not dumb), always or never\n"
+    "  --color WHEN, --colour WHEN\n"
+    "                     auto (the default: on a terminal when NO_COLOR is unset and\n"
+    "                     TERM is set and not dumb), always or never; the last given\n"
+    "                     counts. The colours are the terminal's own\n"
     "  --                 ends the options\n"
     "  -h, --help, --version\n"
     "\n"
+    "Each option but --anniversary and --color may be given once.\n"
     "Exit status: 0 done, 1 the output (or the anniversary file) could not be written\n"
-    "or read, 2 bad arguments (or a name already stored, or none stored).\n";
+    "or read, 2 bad arguments (or a name already stored, or none stored). A reader\n"
+    "that goes away (lunarcal ... | head) ends lunarcal quietly by SIGPIPE.\n";
 
 constexpr const char* Version = "lunarcal 1.0.0\n";
 
 constexpr const char* LeapMark = "\xE9\x96\x8F";  // 閏
+
+// Nothing but white space, ASCII or wide (U+3000) or no-break (U+00A0).
+bool IsBlank(std::string_view utf8)
+{
+    for (char16_t c : FromUtf8(utf8))
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\u3000' && c != u'\u00A0') return false;
+    return true;
+}
 
 // ---- text rendering ---------------------------------------------------------
 
@@ -127,15 +146,31 @@ Rgb RgbOf(CellColour c, PageVariant variant)
     return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF};                                       // 0xAARRGGBB
 }
 
-std::string Foreground(Rgb c)
+// A colour of the page as one of the terminal's own eight colours (SGR 31 to
+// 36), which its theme makes readable on its background, dark or light: the
+// hue decides. Black, greys and the page's ordinary caption colour take the
+// terminal's own text colour.
+std::string Foreground(Rgb c, CellColour plain = 0, PageVariant variant = PageVariant::Dialog)
 {
-    // Black text would vanish on a dark terminal: it takes the terminal's own colour.
-    if (c.r == 0 && c.g == 0 && c.b == 0) return "\x1b[39m";
-    return "\x1b[38;2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b) + "m";
+    const Rgb p = RgbOf(plain, variant);
+    const unsigned hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    if (hi - lo < 48 || (c.r == p.r && c.g == p.g && c.b == p.b)) return "\x1b[39m";
+    const double d = hi - lo;
+    double hue = hi == c.r ? 60 * ((static_cast<double>(c.g) - c.b) / d)
+                 : hi == c.g ? 60 * (2 + (static_cast<double>(c.b) - c.r) / d)
+                             : 60 * (4 + (static_cast<double>(c.r) - c.g) / d);
+    if (hue < 0) hue += 360;
+    const int code = hue < 15 || hue >= 330 ? 31   // red
+                     : hue < 70            ? 33   // orange, yellow
+                     : hue < 165           ? 32   // green
+                     : hue < 195           ? 36   // cyan
+                     : hue < 265           ? 34   // blue
+                                           : 35;  // magenta
+    return "\x1b[" + std::to_string(code) + "m";
 }
 
 constexpr const char* Reset = "\x1b[0m";
-constexpr const char* BoxBackground = "\x1b[48;2;126;226;129m\x1b[30m";  // the selection box's green
+constexpr const char* BoxBackground = "\x1b[7m";  // the selection box: reverse video, in the terminal's colours
 
 // A month as lines of exactly 7 × `cellWidth` columns (colour escapes aside):
 // the title, the weekdays, then a line of days and a line of captions for
@@ -178,7 +213,9 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
             if (colour) {
                 const std::string bg = chosen ? BoxBackground : "";
                 days += bg + (chosen ? "" : Foreground(RgbOf(cell.DayColour, variant))) + dayText + Reset;
-                captions += bg + (chosen ? "" : Foreground(RgbOf(cell.LunarColour, variant))) + captionText + Reset;
+                captions += bg + (chosen ? "" : Foreground(RgbOf(cell.LunarColour, variant), page.Template.CaptionColour,
+                                                          variant)) +
+                            captionText + Reset;
             } else {
                 days += dayText;
                 captions += captionText;
@@ -255,15 +292,15 @@ std::string PageText(const Json& page, const std::string& indent)
 // A day as the lunar conversions print it.
 Json DayObject(PageVariant variant, TDateTime date)
 {
-    const LunarDate lunar = *LunarDateOf(date);
+    const std::optional<LunarDate> lunar = LunarDateOf(date);  // nothing outside the table (--day)
     const int weekday = WeekdayNumber(date);  // 1 Sunday .. 7 Saturday
     Json o;
     o["date"] = ToUtf8(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, date));
     o["weekday"] = weekday == 1 ? 7 : weekday - 1;  // ISO 8601: 1 Monday .. 7 Sunday
-    o["lunar_year"] = lunar.Year;
-    o["lunar_month"] = lunar.Month;
-    o["leap"] = lunar.Leap;
-    o["lunar_day"] = lunar.Day;
+    o["lunar_year"] = lunar ? Json(lunar->Year) : Json(nullptr);
+    o["lunar_month"] = lunar ? Json(lunar->Month) : Json(nullptr);
+    o["leap"] = lunar ? Json(lunar->Leap) : Json(nullptr);
+    o["lunar_day"] = lunar ? Json(lunar->Day) : Json(nullptr);
     o["day_line"] = ToUtf8(DayLineOf(date));
     o["description"] = ToUtf8(DayDescriptionOf(variant, date));
     return o;
@@ -394,13 +431,33 @@ int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream&
     return 0;
 }
 
-int IcsExport(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
+// --day: the day in words on one line, as Ctrl+C copies it in the windows.
+int DayDescription(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
 {
+    const TDateTime date = o.Date ? *o.Date : Today(err);
+    if (o.Json) out << Dump(DayObject(o.Variant, date)) << "\n";
+    else out << ToUtf8(DayDescriptionOf(o.Variant, date)) << "\n";
+    return 0;
+}
+
+int IcsExport(const LunarcalOptions& o, std::ostream& out, std::ostream& err, const LunarcalEnvironment& env)
+{
+    // DTSTAMP: SOURCE_DATE_EPOCH when set, so that exports can be the same
+    // byte for byte; else now; within the years iCalendar can write.
+    constexpr std::int64_t Last = 253402300799;  // 9999-12-31 23:59:59
+    std::int64_t stamp = std::min<std::int64_t>(std::max<std::int64_t>(std::time(nullptr), 0), Last);
+    if (env.SourceDateEpoch) {
+        const std::string& epoch = *env.SourceDateEpoch;
+        if (epoch.empty() || !AllDigits(epoch) || epoch.size() > 12 || std::stoll(epoch) > Last) {
+            err << "lunarcal: SOURCE_DATE_EPOCH must be seconds since 1970 up to " << Last << ", not "
+                << Quoted(epoch) << "\n";
+            return 2;
+        }
+        stamp = std::stoll(epoch);
+    }
     std::vector<NamedAnniversary> anniversaries = o.Anniversaries;
     if (!o.NoStoredAnniversaries && !AppendStoredAnniversaries(anniversaries, err)) return 1;
-    // DTSTAMP: now, within the years iCalendar can write.
-    const std::int64_t now = std::min<std::int64_t>(std::max<std::int64_t>(std::time(nullptr), 0), 253402300799);
-    out << IcsCalendarText(o.IcsYears->first, o.IcsYears->second, o.Variant, anniversaries, now);
+    out << IcsCalendarText(o.IcsYears->first, o.IcsYears->second, o.Variant, anniversaries, stamp, o.RemindDays);
     return 0;
 }
 
@@ -494,6 +551,7 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
         } else if (name == "--json") {
             if (!flag(options.Json)) return fail("--json takes no value");
         } else if (name == "--variant") {
+            if (options.VariantGiven) return fail("--variant may be given only once");
             const auto v = takeValue();
             if (!v) return fail("--variant needs a value: dialog or frame");
             if (*v == "dialog") options.Variant = PageVariant::Dialog;
@@ -509,31 +567,37 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             else return fail("--color must be auto, always or never, not " + Quoted(*v));
             options.ColourGiven = true;
         } else if (name == "--year" || name == "-y") {
+            if (options.YearView) return fail(name + " may be given only once");
             options.YearView = true;
             std::optional<std::string> v;
             if (inlineValue) v = value;
-            else if (i + 1 < args.size() && AllDigits(args[i + 1])) v = args[++i];
+            // The year is optional: a next argument that is no option is the year.
+            else if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') v = args[++i];
             if (v) {
                 if (!AllDigits(*v) || v->size() > 4 || Number(*v) < 1)
                     return fail("--year must be a year from 1 to 9999, not " + Quoted(*v));
                 options.Year = Number(*v);
             }
         } else if (name == "--lunar") {
+            if (lunarText) return fail("--lunar may be given only once");
             lunarText = takeValue();
             if (!lunarText) return fail("--lunar needs a lunar date: Y-M-D, or M-D with --next");
         } else if (name == "--next") {
+            if (options.Next) return fail("--next may be given only once");
             const auto v = takeValue();
             if (!v) return fail("--next needs a number of days");
             if (!AllDigits(*v) || v->size() > 4 || Number(*v) < 1 || Number(*v) > 1000)
                 return fail("--next must be a number from 1 to 1000, not " + Quoted(*v));
             options.Next = Number(*v);
         } else if (name == "--from") {
+            if (options.From) return fail("--from may be given only once");
             const auto v = takeValue();
             if (!v) return fail("--from needs a date: YYYY-MM-DD");
             std::string error;
             options.From = ParseDateArgument(*v, error);
             if (!options.From) return fail("--from: " + error);
         } else if (name == "--ics") {
+            if (options.IcsYears) return fail("--ics may be given only once");
             const auto v = takeValue();
             if (!v) return fail("--ics needs the years: FROM or FROM..TO");
             const std::size_t dots = v->find("..");
@@ -545,6 +609,15 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             if (a < 1901 || b > 2050 || a > b)
                 return fail("--ics years must run forwards within 1901..2050, not " + Quoted(*v));
             options.IcsYears = std::pair{a, b};
+        } else if (name == "--day") {
+            if (!flag(options.DayLine)) return fail("--day takes no value; the DATE follows it");
+        } else if (name == "--remind") {
+            if (options.RemindDays) return fail("--remind may be given only once");
+            const auto v = takeValue();
+            if (!v) return fail("--remind needs a number of days");
+            if (!AllDigits(*v) || v->size() > 3 || Number(*v) > 365)
+                return fail("--remind must be a number of days from 0 to 365, not " + Quoted(*v));
+            options.RemindDays = Number(*v);
         } else if (name == "--anniversary") {
             const auto v = takeValue();
             if (!v) return fail("--anniversary needs NAME=M-D");
@@ -561,6 +634,10 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             for (unsigned char c : a.Name)
                 if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
                     return fail("--anniversary: the name " + Quoted(a.Name) + " holds a control character");
+            if (IsBlank(a.Name)) return fail("--anniversary: the name " + Quoted(a.Name) + " is blank");
+            if (FromUtf8(a.Name).size() > MaxAnniversaryNameLength)
+                return fail("--anniversary: the name is longer than " + std::to_string(MaxAnniversaryNameLength) +
+                            " characters");
             for (const NamedAnniversary& other : options.Anniversaries)
                 if (other.Name == a.Name && other.Day == a.Day) return fail("--anniversary " + Quoted(*v) + " is given twice");
             options.Anniversaries.push_back(std::move(a));
@@ -569,12 +646,14 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
         } else if (name == "--anniversaries") {
             if (!flag(options.ListAnniversaries)) return fail("--anniversaries takes no value");
         } else if (name == "--add-anniversary") {
+            if (options.AddAnniversary) return fail("--add-anniversary may be given only once");
             const auto v = takeValue();
             if (!v) return fail("--add-anniversary needs NAME=M-D");
             std::string error;
             options.AddAnniversary = ParseAnniversaryEntry(*v, error);
             if (!options.AddAnniversary) return fail("--add-anniversary: " + error);
         } else if (name == "--remove-anniversary") {
+            if (options.RemoveAnniversary) return fail("--remove-anniversary may be given only once");
             options.RemoveAnniversary = takeValue();
             if (!options.RemoveAnniversary) return fail("--remove-anniversary needs a NAME");
         } else {
@@ -586,6 +665,7 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
     // One thing to do at a time.
     std::vector<std::string> modes;
     if (options.YearView) modes.push_back("--year");
+    if (options.DayLine) modes.push_back("--day");
     if (lunarText && !options.Next) modes.push_back("--lunar Y-M-D");
     if (options.Next) modes.push_back("--next");
     if (options.IcsYears) modes.push_back("--ics");
@@ -600,9 +680,10 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
         return fail(std::string(options.AddAnniversary ? "--add-anniversary" : "--remove-anniversary") +
                     " cannot be combined with --json");
     if (!options.Anniversaries.empty() && !options.IcsYears) return fail("--anniversary goes with --ics");
+    if (options.RemindDays && !options.IcsYears) return fail("--remind goes with --ics");
     if (options.IcsYears && options.Json) return fail("--ics writes iCalendar; --json cannot be combined with it");
     if (dateText) {
-        if (!modes.empty()) return fail("a DATE cannot be combined with " + modes[0]);
+        if (!modes.empty() && modes[0] != "--day") return fail("a DATE cannot be combined with " + modes[0]);
         std::string error;
         options.Date = ParseDateArgument(*dateText, error);
         if (!options.Date) return fail(error);
@@ -664,11 +745,12 @@ int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     const bool colour = o.Colour == ColourMode::Always ||
                         (o.Colour == ColourMode::Auto && env.OutIsTerminal && !env.NoColour && !env.DumbTerminal);
-    if (o.IcsYears) return IcsExport(o, out, err);
+    if (o.IcsYears) return IcsExport(o, out, err, env);
     if (o.ListAnniversaries) return ListStoredAnniversaries(o, out, err);
     if (o.AddAnniversary) return AddStoredAnniversary(o, out, err);
     if (o.RemoveAnniversary) return RemoveStoredAnniversary(o, out, err);
     if (o.Next) return NextAnniversaries(o, out, err);
+    if (o.DayLine) return DayDescription(o, out, err);
     if (o.Lunar) return LunarToGregorian(o, out, err);
     if (o.YearView) return YearView(o, out, err, env, colour);
 
@@ -687,6 +769,7 @@ LunarcalEnvironment ProcessEnvironment(int fd)
     env.NoColour = noColor != nullptr && *noColor != '\0';
     const char* term = std::getenv("TERM");
     env.DumbTerminal = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) env.SourceDateEpoch = epoch;
     if (env.OutIsTerminal) {
         winsize size{};
         if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {

@@ -47,6 +47,10 @@ struct LunarcalOptions {
     bool ListAnniversaries = false;
     std::optional<StoredAnniversary> AddAnniversary;
     std::optional<std::string> RemoveAnniversary;
+    // --remind DAYS: with --ics, a reminder DAYS days before each anniversary.
+    std::optional<int> RemindDays;
+    // --day [DATE]: the day's description on one line.
+    bool DayLine = false;
 };
 
 // The options, or the one-line reason (without the "lunarcal: " prefix) why
@@ -73,6 +77,7 @@ struct LunarcalEnvironment {
     bool NoColour = false;                 // NO_COLOR set and not empty
     bool DumbTerminal = false;             // TERM unset, empty or "dumb"
     std::optional<std::size_t> Columns;    // the terminal's width, when known
+    std::optional<std::string> SourceDateEpoch;  // SOURCE_DATE_EPOCH, when set: the export's DTSTAMP
 };
 
 // Reads the environment of this process for the output file descriptor `fd`:

@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QIcon>
 
 #include "CalendarWidgets.h"
 #include "LunarTray.h"
@@ -58,11 +59,18 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // The windows' WM_CLASS is the program's name, as the desktop entry's StartupWMClass says.
+    char name[] = "lunar-calendar-tray";
     int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication::setApplicationName(QString::fromLatin1(name));
     CalendarApplication app(qtArgc, qtArgv);
     QApplication::setApplicationDisplayName(QStringLiteral("農曆月曆"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.lunarcalendar.LunarCalendar.Tray"));
+    QIcon windowIcon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        windowIcon.addFile(QStringLiteral(":/lunar-calendar/icons/lunar-calendar-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(windowIcon);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
 

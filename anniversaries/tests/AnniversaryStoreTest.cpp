@@ -221,6 +221,7 @@ TEST_F(Store, RefusalsLeaveTheFileUntouched)
     EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"", {0, 1, false, 1}, ""}, reason), StoreResult::BadEntry);
     EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"a\nb=1-1", {0, 1, false, 1}, ""}, reason),
               StoreResult::BadEntry);
+    EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{" a", {0, 1, false, 1}, ""}, reason), StoreResult::BadEntry);
     EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"a", {0, 1, false, 1}, "2-2"}, reason), StoreResult::BadEntry);
     EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"a", {0, 13, false, 1}, ""}, reason), StoreResult::BadEntry);
     EXPECT_EQ(ReadText(file_), before);
@@ -245,6 +246,12 @@ TEST_F(Store, AFileThatCannotBeReadIsNeverWrittenOver)
     WriteText(dir_ / "plain-file", "");
     EXPECT_EQ(AddAnniversary(blocked, Entry("a=1-1"), reason), StoreResult::IoError);
     EXPECT_EQ(AddAnniversary(fs::path(), Entry("a=1-1"), reason), StoreResult::IoError);
+    // A named pipe is not waited on.
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_NE(ReadAnniversaryFile(pipe).Error.find("not a regular file"), std::string::npos);
+    EXPECT_EQ(AddAnniversary(pipe, Entry("a=1-1"), reason), StoreResult::IoError);
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(Store, ALinkedFileStaysALink)

@@ -109,6 +109,47 @@ TEST(Holidays, MothersDayIsTheSecondSundayOfMay)
     EXPECT_EQ(HolidayName(32, D(2017, 6, 1)), u"");
 }
 
+// A holiday's key is what it is: the same in the dialog's list and the frame's,
+// whatever text each gives it; a day with a text has a key, and one without has none.
+TEST(Holidays, KeysNameTheHolidayWhateverItsText)
+{
+    struct Row {
+        unsigned m, d;
+        const char* dialog;       // HolidayKey
+        const char* national;     // NationalHolidayKey
+        const char* observance;   // ObservanceKey
+    };
+    const Row rows[]{
+        {2, 28, "peace-memorial-day", "peace-memorial-day", ""},  // texts 228紀念日 and 228日 (short)
+        {5, 14, "mothers-day", "", "mothers-day"},
+        {11, 12, "sun-yat-sen-birthday", "", "sun-yat-sen-birthday"},  // 國父誕辰 and 國父誕辰紀念日
+        {12, 25, "christmas", "constitution-day", ""},                // one date, two holidays
+        {10, 31, "", "", "halloween"},
+        {7, 23, "", "", ""},
+    };
+    for (const Row& r : rows) {
+        const TDateTime date = D(2017, r.m, r.d);
+        const auto day = static_cast<std::int32_t>(r.d);
+        EXPECT_EQ(HolidayKey(day, date), r.dialog) << r.m << "-" << r.d;
+        EXPECT_EQ(NationalHolidayKey(day, date), r.national) << r.m << "-" << r.d;
+        EXPECT_EQ(ObservanceKey(day, date), r.observance) << r.m << "-" << r.d;
+    }
+    for (TDateTime date = D(2016, 1, 1); date <= D(2017, 12, 31); date += 1) {
+        const std::int32_t day = DateDay(date);
+        EXPECT_EQ(HolidayName(day, date).empty(), HolidayKey(day, date).empty()) << U8(HolidayName(day, date));
+        EXPECT_EQ(NationalHoliday(true, day, date).empty(), NationalHolidayKey(day, date).empty());
+        EXPECT_EQ(Observance(true, day, date).empty(), ObservanceKey(day, date).empty());
+        // The same text in both programs is the same holiday.
+        const std::u16string dialog = HolidayName(day, date);
+        if (!dialog.empty() && (dialog == NationalHoliday(true, day, date) || dialog == Observance(true, day, date)))
+            EXPECT_TRUE(HolidayKey(day, date) == NationalHolidayKey(day, date) ||
+                        HolidayKey(day, date) == ObservanceKey(day, date))
+                << U8(dialog);
+        EXPECT_EQ(IsNationalHolidayKey(NationalHolidayKey(day, date)), !NationalHolidayKey(day, date).empty());
+        EXPECT_FALSE(IsNationalHolidayKey(ObservanceKey(day, date)));
+    }
+}
+
 struct SignCase {
     unsigned m, d;
     const char* sign;

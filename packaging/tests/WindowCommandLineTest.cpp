@@ -1,8 +1,11 @@
 // The windows' command line: the parser's table, the windows opening on a
 // DATE (in this process, through the same start as the programs), and the
 // programs themselves for --help, --version and bad arguments.
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -21,8 +24,10 @@ struct Run {
     std::string Out, Err;
 };
 
-// Runs a program's start as main() does; `onShown` sees the window, which then closes.
-Run RunProgram(const WindowProgram& program, const QStringList& args, const std::function<void()>& onShown = {})
+// Runs a program's start as main() does; `onShown` sees the window, which then
+// closes. Qt must see the program's name and `qtArgs` only.
+Run RunProgram(const WindowProgram& program, const QStringList& args, const std::function<void()>& onShown = {},
+               const QStringList& qtArgs = {})
 {
     std::vector<QByteArray> bytes{QByteArray(program.Name.data(), qsizetype(program.Name.size()))};
     for (const QString& a : args) bytes.push_back(a.toUtf8());
@@ -38,7 +43,9 @@ Run RunProgram(const WindowProgram& program, const QStringList& args, const std:
     };
     run.Status = RunWindowProgram(program, int(argv.size() - 1), argv.data(), out, err, [&](int& argc, char** qtArgv) {
         run.Opened = true;
-        if (argc != 1) return 100;  // Qt must see the program's name only
+        QStringList seen;
+        for (int i = 1; i < argc; ++i) seen << QString::fromUtf8(qtArgv[i]);
+        if (seen != qtArgs || qtArgv[argc] != nullptr) return 100;
         return &program == &DateDialogProgram ? RunDateDialog(argc, qtArgv, afterShow)
                                               : RunTouchCalendar(argc, qtArgv, afterShow);
     });
@@ -104,15 +111,21 @@ private slots:
         QTest::newRow("last day") << QStringList{"9999-12-31"} << int(K::Open) << "9999-12-31" << "";
         QTest::newRow("leap day") << QStringList{"2024-02-29"} << int(K::Open) << "2024-02-29" << "";
         QTest::newRow("after --") << QStringList{"--", "2017-07-23"} << int(K::Open) << "2017-07-23" << "";
-        QTest::newRow("help") << QStringList{"--help"} << int(K::Help) << "" << "usage: lunar-calendar [DATE]\n";
-        QTest::newRow("-h") << QStringList{"-h"} << int(K::Help) << "" << "usage: lunar-calendar [DATE]\n";
+        QTest::newRow("help") << QStringList{"--help"} << int(K::Help) << ""
+                              << "usage: lunar-calendar [QT-OPTION]... [DATE]\n";
+        QTest::newRow("-h") << QStringList{"-h"} << int(K::Help) << ""
+                            << "usage: lunar-calendar [QT-OPTION]... [DATE]\n";
         QTest::newRow("help with a date") << QStringList{"2017-07", "--help"} << int(K::Help) << "" << "usage: ";
         QTest::newRow("version") << QStringList{"--version"} << int(K::Version) << ""
                                   << QStringLiteral("lunar-calendar " LUNAR_CALENDAR_VERSION "\n");
         QTest::newRow("unknown option") << QStringList{"--bogus"} << int(K::Error) << ""
                                         << "unknown option '--bogus' (see lunar-calendar --help)";
-        QTest::newRow("a Qt option is unknown too") << QStringList{"-platform", "xcb"} << int(K::Error) << ""
-                                                    << "unknown option '-platform'";
+        QTest::newRow("a Qt option without its value") << QStringList{"2017-07", "-style"} << int(K::Error) << ""
+                                                       << "option '-style' needs a value";
+        QTest::newRow("a Qt option after --") << QStringList{"--", "-reverse"} << int(K::Error) << ""
+                                              << "'-reverse' is not a date";
+        QTest::newRow("a Qt option's = form it has not") << QStringList{"-platform=xcb"} << int(K::Error) << ""
+                                                         << "unknown option '-platform=xcb'";
         QTest::newRow("--help=x") << QStringList{"--help=x"} << int(K::Error) << "" << "unknown option '--help=x'";
         QTest::newRow("error wins over help") << QStringList{"--help", "--bogus"} << int(K::Error) << ""
                                               << "unknown option";
@@ -169,6 +182,104 @@ private slots:
         if (command.Date) QCOMPARE(ToQString(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, *command.Date)), date);
     }
 
+    // Qt's own options for every program go to Qt with their values, in their
+    // order, one dash or two; the DATE stays the calendar's.
+    void qtOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("qt");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("-style") << QStringList{"-style", "Fusion"} << QStringList{"-style", "Fusion"} << "";
+        QTest::newRow("-style=") << QStringList{"-style=Fusion", "2017-07"} << QStringList{"-style=Fusion"} << "2017-07-01";
+        QTest::newRow("--platform") << QStringList{"--platform", "offscreen"} << QStringList{"--platform", "offscreen"} << "";
+        QTest::newRow("several, a date between")
+            << QStringList{"-reverse", "2017-07-23", "-display", ":1", "-qwindowgeometry", "200x100+0+0"}
+            << QStringList{"-reverse", "-display", ":1", "-qwindowgeometry", "200x100+0+0"} << "2017-07-23";
+        QTest::newRow("a value that looks like an option") << QStringList{"-qwindowtitle", "-x"}
+                                                           << QStringList{"-qwindowtitle", "-x"} << "";
+        QTest::newRow("flags") << QStringList{"-reverse", "-widgetcount", "-sync", "-nograb", "-dograb"}
+                               << QStringList{"-reverse", "-widgetcount", "-sync", "-nograb", "-dograb"} << "";
+        QTest::newRow("each value option")
+            << QStringList{"-platform", "a", "-platformpluginpath", "b", "-platformtheme", "c", "-plugin", "d",
+                           "-qwindowicon", "e", "-session", "f", "-geometry", "g", "-title", "h", "-icon", "i",
+                           "-name", "j", "-stylesheet", "k"}
+            << QStringList{"-platform", "a", "-platformpluginpath", "b", "-platformtheme", "c", "-plugin", "d",
+                           "-qwindowicon", "e", "-session", "f", "-geometry", "g", "-title", "h", "-icon", "i",
+                           "-name", "j", "-stylesheet", "k"}
+            << "";
+    }
+    void qtOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, qt);
+        QFETCH(QString, date);
+        std::vector<std::string> list;
+        for (const QString& a : args) list.push_back(a.toStdString());
+        const WindowCommand command = ParseWindowCommandLine(TouchCalendarProgram, list);
+        QCOMPARE(int(command.What), int(WindowCommand::Kind::Open));
+        QStringList got;
+        for (const std::string& a : command.QtArguments) got << QString::fromStdString(a);
+        QCOMPARE(got, qt);
+        QCOMPARE(command.Date.has_value(), !date.isEmpty());
+        if (command.Date) QCOMPARE(ToQString(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, *command.Date)), date);
+    }
+
+    // The options reach Qt: the style asked for, the layout direction.
+    void qtOptionsReachQt()
+    {
+        QString style;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        int day = 0;
+        const Run run = RunProgram(
+            DateDialogProgram, {"-style", "Fusion", "2017-07-23", "-reverse"},
+            [&] {
+                style = QApplication::style()->name();
+                direction = QGuiApplication::layoutDirection();
+                day = WhatTheWindowShows(DateDialogProgram).Cursor.SelectedDay;
+            },
+            {"-style", "Fusion", "-reverse"});
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(style.toLower(), u"fusion"_qs);
+        QCOMPARE(direction, Qt::RightToLeft);
+        QCOMPARE(day, 23);
+    }
+
+    // A window belongs to its launcher: WM_CLASS (the application's name) is
+    // the desktop entry's StartupWMClass, the desktop entry is named, and the
+    // window has the program's icon at every installed size.
+    void identityForTheDesktop_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("dialog") << "dialog" << "io.github.lunarcalendar.LunarCalendar";
+        QTest::newRow("touch") << "touch" << "io.github.lunarcalendar.LunarCalendar.Touch";
+    }
+    void identityForTheDesktop()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, entry);
+        const WindowProgram& p = ProgramNamed(program);
+        QString name, desktopFile;
+        QList<QSize> sizes;
+        const Run run = RunProgram(p, {"2017-07-23"}, [&] {
+            name = QCoreApplication::applicationName();
+            desktopFile = QGuiApplication::desktopFileName();
+            QWidget* window = &p == &DateDialogProgram ? static_cast<QWidget*>(FRM_Date) : Form1;
+            sizes = window->windowIcon().availableSizes();
+        });
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(name, QString::fromUtf8(p.Name.data(), qsizetype(p.Name.size())));
+        QCOMPARE(desktopFile, entry);
+        QCOMPARE(sizes.size(), 8);
+        QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+
+        QFile desktop(QStringLiteral(DESKTOP_DIR "/") + entry + u".desktop"_qs);
+        QVERIFY(desktop.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(desktop.readAll()).split(u'\n');
+        QVERIFY2(lines.contains(u"StartupWMClass="_qs + name), qPrintable(desktop.fileName()));
+        QVERIFY(lines.contains(u"Exec="_qs + name));
+    }
+
     void invalidUtf8IsEscaped()
     {
         const WindowCommand command = ParseWindowCommandLine(DateDialogProgram, {"20\xff\xc3(17"});
@@ -188,8 +299,8 @@ private slots:
         const WindowProgram& p = ProgramNamed(program);
         const std::string help = ParseWindowCommandLine(p, {"--help"}).Text;
         const std::string name(p.Name);
-        QVERIFY(help.starts_with("usage: " + name + " [DATE]\n       " + name + " --help | --version\n"));
-        for (const char* part : {"YYYY-MM-DD", "PageUp, PageDown", "Ctrl+PageUp", "Shift+PageDown", "Home",
+        QVERIFY(help.starts_with("usage: " + name + " [QT-OPTION]... [DATE]\n       " + name + " -h | --help | --version\n"));
+        for (const char* part : {"YYYY-MM-DD", "-style", "-platform", "Exit status", "cannot be opened", "PageUp, PageDown", "Ctrl+PageUp", "Shift+PageDown", "Home",
                                  "Left, Right", "Up, Down", "Ctrl+C", "month menu", "year menu", "mouse wheel"})
             QVERIFY2(help.find(part) != std::string::npos, part);
         QCOMPARE(ParseWindowCommandLine(p, {"--version"}).Text, name + " " + LUNAR_CALENDAR_VERSION + "\n");
@@ -337,7 +448,7 @@ private slots:
         for (const auto& p : programs) {
             const QString name = QString::fromLatin1(p.name);
             QTest::addRow("%s --help", p.name) << p.path << name << QStringList{"--help"} << 0
-                                                << "usage: " + name + " [DATE]\n" << "";
+                                                << "usage: " + name + " [QT-OPTION]... [DATE]\n" << "";
             QTest::addRow("%s --version", p.name) << p.path << name << QStringList{"--version"} << 0
                                                    << name + " " + LUNAR_CALENDAR_VERSION + "\n" << "";
             QTest::addRow("%s bad option", p.name) << p.path << name << QStringList{"--bogus", "2017-07"} << 2 << ""
@@ -367,6 +478,47 @@ private slots:
         const QString gotOut = QString::fromUtf8(process.readAllStandardOutput());
         QVERIFY2(out.isEmpty() ? gotOut.isEmpty() : gotOut.startsWith(out), qPrintable(gotOut));
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
+    }
+
+    // Without a display: one line and status 1, not Qt's text and an abort.
+    void programWithoutADisplay_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("display");  // DISPLAY, or none
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+        const struct {
+            const char* path;
+            const char* name;
+        } programs[]{{DIALOG_PATH, "lunar-calendar"}, {TOUCH_PATH, "lunar-calendar-touch"}};
+        for (const auto& p : programs) {
+            const QString name = QString::fromLatin1(p.name);
+            QTest::addRow("%s, no DISPLAY", p.name)
+                << p.path << "" << QStringList{"2017-07"}
+                << name + ": cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+            QTest::addRow("%s, no server", p.name) << p.path << ":98765" << QStringList{}
+                                                   << name + ": cannot open the display ':98765'\n";
+            QTest::addRow("%s, -display", p.name) << p.path << "" << QStringList{"-display", ":98764"}
+                                                  << name + ": cannot open the display ':98764'\n";
+        }
+    }
+    void programWithoutADisplay()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, display);
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
+        if (!display.isEmpty()) env.insert(u"DISPLAY"_qs, display);
+        process.setProcessEnvironment(env);
+        process.start(path, args);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);  // no abort
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
     }
 
     // With a DATE the program opens its window and runs until it is closed.

@@ -90,6 +90,55 @@ TEST(KeyNavigation, WalksEveryDayOfTheRange)
     }
 }
 
+// Home chooses today on whatever page is shown, today's own month included,
+// where the 今天 label (PresentDay) leaves today's month as it is.
+TEST(KeyNavigation, HomeChoosesTodayEvenOnTodaysPage)
+{
+    struct Row {
+        const char* name;
+        unsigned y, m, d;  // the chosen day before
+        unsigned todayY, todayM, todayD;
+    };
+    const Row rows[]{
+        {"today's month, another day", 2017, 7, 5, 2017, 7, 23},
+        {"today's month, a later day", 2017, 7, 31, 2017, 7, 1},
+        {"another month", 2017, 3, 5, 2017, 7, 23},
+        {"another year, same month", 2016, 7, 23, 2017, 7, 23},
+        {"today already chosen", 2017, 7, 23, 2017, 7, 23},
+        {"today after the range", 2050, 12, 31, 2060, 6, 15},
+    };
+    for (const Row& r : rows) {
+        for (PageVariant variant : {PageVariant::Dialog, PageVariant::Frame}) {
+            SetCurrentDateOverride(D(r.todayY, r.todayM, r.todayD));
+            MonthPage page = NewMonthPage(variant);
+            CalendarCursor cursor;
+            std::int32_t clickDay = 0;
+            StartAt(page, variant, cursor, D(r.y, r.m, r.d));
+            MonthPage presentPage = page;
+            CalendarCursor presentCursor = cursor;
+            ChooseToday(page, variant, cursor, clickDay);
+
+            MonthPage expected = NewMonthPage(variant);
+            CalendarCursor expectedCursor;
+            std::int32_t expectedClick = 0;
+            StartAt(expected, variant, expectedCursor, D(r.todayY, r.todayM, 1));
+            PressDay(expected, variant, expectedCursor, expectedClick, CellOf(r.todayY, r.todayM, r.todayD),
+                     CellAnchor::DayLabel);
+            EXPECT_TRUE(ShowsTheSame(page, expected)) << r.name << " " << VariantName(variant);
+            EXPECT_EQ(ChosenDate(page), D(r.todayY, r.todayM, r.todayD)) << r.name;
+            EXPECT_EQ(cursor.SelectedDay, r.todayD) << r.name;
+            EXPECT_EQ(clickDay, expectedClick) << r.name;
+
+            // The label keeps its rule: on today's month it changes nothing.
+            PresentDay(presentPage, variant, presentCursor);
+            if (r.y == r.todayY && r.m == r.todayM) {
+                EXPECT_EQ(ChosenDate(presentPage), D(r.y, r.m, r.d)) << r.name;
+            }
+            SetCurrentDateOverride(std::nullopt);
+        }
+    }
+}
+
 TEST(KeyNavigation, NoChosenDayNoMove)
 {
     MonthPage page = NewMonthPage(PageVariant::Dialog);

@@ -132,6 +132,7 @@ inline void AddKeyColumnsAndCommonRows()
     QTest::newRow("Shift+PageDown") << t << "Shift+PgDown" << "2018-7" << QDate(2018, 7, 23);
     QTest::newRow("Shift+PageUp") << t << "Shift+PgUp" << "2016-7" << QDate(2016, 7, 23);
     QTest::newRow("Home") << t << "Ctrl+PgDown, PgDown, Home" << "2017-7" << t;
+    QTest::newRow("Home on today's month") << t << "Right, Right, Home" << "2017-7" << t;
     QTest::newRow("Left") << t << "Left" << "2017-7" << QDate(2017, 7, 22);
     QTest::newRow("Right") << t << "Right" << "2017-7" << QDate(2017, 7, 24);
     QTest::newRow("Up") << t << "Up" << "2017-7" << QDate(2017, 7, 16);

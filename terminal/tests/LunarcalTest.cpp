@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <variant>
 
@@ -160,7 +161,7 @@ struct RunResult {
 // A terminal of a colour-capable kind unless said otherwise.
 LunarcalEnvironment Terminal(std::optional<std::size_t> columns = std::nullopt)
 {
-    return {true, false, false, columns};
+    return {true, false, false, columns, std::nullopt};
 }
 
 RunResult RunIn(const LunarcalEnvironment& env, std::vector<std::string> args)
@@ -371,10 +372,38 @@ TEST(LunarcalText, ColourOnlyWhenAskedOrOnATerminal)
     EXPECT_FALSE(coloured(RunIn(dumb, {"2017-07-23"})));
     EXPECT_FALSE(coloured(RunIn(dumb, {"--color=auto", "2017-07-23"})));
     EXPECT_TRUE(coloured(RunIn(dumb, {"--color=always", "2017-07-23"})));
-    // Page colours in the variant's encoding: the dialog's term colour 16733011 is (83, 83, 255).
-    EXPECT_NE(RunInProcess({"--color=always", "2017-07-23"}).out.find("\x1b[38;2;83;83;255m"), std::string::npos);
-    EXPECT_NE(RunInProcess({"--color=always", "--variant=frame", "2017-07-23"}).out.find("\x1b[38;2;30;144;255m"),
+    // Page colours by their hue in the terminal's own palette: the terms' blues
+    // (dialog 16733011, (83, 83, 255); frame 0xFF1E90FF) are SGR 34.
+    EXPECT_NE(RunInProcess({"--color=always", "2017-07-23"}).out.find("\x1b[34m   大暑"), std::string::npos);
+    EXPECT_NE(RunInProcess({"--color=always", "--variant=frame", "2017-07-23"}).out.find("\x1b[34m   大暑"),
               std::string::npos);
+}
+
+// Every colour follows the terminal's theme, so that the page reads on a dark
+// and a light background alike: SGR 31-37 or 90-97, the terminal's own text
+// colour (39), bold and reverse video; never a fixed 24-bit or 256-colour one.
+TEST(LunarcalText, ColoursAreTheTerminalsOwn)
+{
+    const std::regex sgr("\x1b\\[([0-9;]*)m");
+    for (const char* variant : {"dialog", "frame"}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"2017-10-04"}, {"-y", "2017"}, {"2024-02-10"}}) {
+            std::vector<std::string> all{"--color=always", "--variant", variant};
+            all.insert(all.end(), args.begin(), args.end());
+            const std::string out = RunInProcess(all).out;
+            int seen = 0;
+            for (auto m = std::sregex_iterator(out.begin(), out.end(), sgr); m != std::sregex_iterator(); ++m, ++seen) {
+                const std::string code = (*m)[1];
+                const int n = code.empty() || code.find(';') != std::string::npos ? -1 : std::stoi(code);
+                EXPECT_TRUE(n == 0 || n == 1 || n == 7 || n == 39 || (n >= 31 && n <= 37) || (n >= 90 && n <= 97))
+                    << variant << " " << args[0] << ": SGR " << code;
+            }
+            EXPECT_GT(seen, 50) << variant << " " << args[0];
+        }
+    }
+    // Black, greys and the ordinary captions take the terminal's text colour.
+    const std::string page = RunInProcess({"--color=always", "--variant=frame", "2017-07-23"}).out;
+    EXPECT_NE(page.find("\x1b[39m   初二"), std::string::npos);  // 0xFFFA8072, the frame's caption colour
 }
 
 // The program itself: exit status and streams as a shell sees them.
@@ -408,7 +437,7 @@ TEST(LunarcalProcess, ExitStatusAndStreams)
 
 // ---- the program as a process, with its standard output broken ---------------
 
-enum class BrokenOutput { DevFull, Closed, ClosedPipe };
+enum class BrokenOutput { DevFull, Closed, ClosedPipe, ClosedPipeDefaultSignal };
 
 // Runs lunarcal with its standard output broken as asked; gives the status and
 // what it wrote on standard error.
@@ -422,8 +451,8 @@ RunResult RunWithBrokenOutput(const std::vector<std::string>& args, BrokenOutput
         close(errPipe[0]);
         close(errPipe[1]);
         close(outPipe[0]);  // the reader is gone before anything is written
-        if (kind == BrokenOutput::ClosedPipe) {
-            std::signal(SIGPIPE, SIG_IGN);
+        if (kind == BrokenOutput::ClosedPipe || kind == BrokenOutput::ClosedPipeDefaultSignal) {
+            std::signal(SIGPIPE, kind == BrokenOutput::ClosedPipe ? SIG_IGN : SIG_DFL);
             dup2(outPipe[1], 1);
         } else if (kind == BrokenOutput::DevFull) {
             const int full = open("/dev/full", O_WRONLY);
@@ -469,6 +498,13 @@ TEST(LunarcalProcess, FailedWritesExitOneWithOneLine)
             EXPECT_EQ(r.err, "lunarcal: cannot write output: " + reason + "\n") << args.front();
         }
     }
+    // A pipe whose reader went away, SIGPIPE left as a shell leaves it: a
+    // quiet end by the signal, as cat's (the manual's EXIT STATUS says so).
+    for (const auto& args : outputs) {
+        const RunResult r = RunWithBrokenOutput(args, BrokenOutput::ClosedPipeDefaultSignal);
+        EXPECT_EQ(r.status, 128 + SIGPIPE) << args.front();
+        EXPECT_EQ(r.err, "") << args.front();
+    }
 }
 
 // In a terminal of 40 columns the page takes the compact layout; the width
@@ -510,7 +546,7 @@ TEST(LunarcalText, LayoutFitsTheTerminal)
     EXPECT_EQ(ChooseLayout(Terminal(69)), PageLayout::Compact);
     EXPECT_EQ(ChooseLayout(Terminal(70)), PageLayout::Full);
     EXPECT_EQ(ChooseLayout(Terminal(std::nullopt)), PageLayout::Full);
-    EXPECT_EQ(ChooseLayout(LunarcalEnvironment{false, false, false, 40}), PageLayout::Full);  // a pipe
+    EXPECT_EQ(ChooseLayout(LunarcalEnvironment{false, false, false, 40, std::nullopt}), PageLayout::Full);  // a pipe
     EXPECT_EQ(YearViewColumns(Terminal(110)), 1);
     EXPECT_EQ(YearViewColumns(Terminal(111)), 3);
     EXPECT_EQ(YearViewColumns(LunarcalEnvironment{}), 3);
@@ -731,6 +767,27 @@ TEST(LunarcalArguments, BadCombinationsExitTwoWithOneLine)
         {{"--ics", "2017", "--anniversary", "a\rb=1-1"}, "--anniversary: the name 'a\\x0db' holds a control character"},
         {{"--next", "0", "--lunar", "1-1"}, "--next must be a number from 1 to 1000, not '0'"},
         {{"--year=0"}, "--year must be a year from 1 to 9999, not '0'"},
+        // The optional year of -y: what follows that is no option is the year, or not a year.
+        {{"-y", "abc"}, "--year must be a year from 1 to 9999, not 'abc'"},
+        {{"--year", "2017-01"}, "--year must be a year from 1 to 9999, not '2017-01'"},
+        // Options that take one value refuse a second rather than take the last.
+        {{"--ics", "2017", "--ics", "2018"}, "--ics may be given only once"},
+        {{"--variant", "frame", "--variant=dialog"}, "--variant may be given only once"},
+        {{"--variant", "dialog", "--variant", "dialog"}, "--variant may be given only once"},
+        {{"--next", "2", "--next", "3", "--lunar", "8-15"}, "--next may be given only once"},
+        {{"--lunar", "2017-1-1", "--lunar", "2017-1-2"}, "--lunar may be given only once"},
+        {{"-y", "-y"}, "-y may be given only once"},
+        // Anniversary names: not blank, at most MaxAnniversaryNameLength characters.
+        {{"--ics", "2017", "--anniversary", " =8-3"}, "--anniversary: the name ' ' is blank"},
+        {{"--ics", "2017", "--anniversary", "\t\xe3\x80\x80=8-3"}, "--anniversary: the name '\\x09\u3000' is blank"},
+        {{"--ics", "2017", "--anniversary", std::string(MaxAnniversaryNameLength + 1, 'a') + "=8-3"},
+         "--anniversary: the name is longer than " + std::to_string(MaxAnniversaryNameLength) + " characters"},
+        {{"--remind", "3"}, "--remind goes with --ics"},
+        {{"--ics", "2017", "--remind", "366"}, "--remind must be a number of days from 0 to 365, not '366'"},
+        {{"--ics", "2017", "--remind", "-1"}, "--remind must be a number of days from 0 to 365, not '-1'"},
+        {{"--ics", "2017", "--remind", "1", "--remind", "2"}, "--remind may be given only once"},
+        {{"--day", "-y"}, "--year and --day cannot be combined"},
+        {{"--day=2017-01-01"}, "--day takes no value; the DATE follows it"},
     };
     for (const Row& r : rows) {
         const RunResult got = RunInProcess(r.args);
@@ -827,6 +884,129 @@ TEST(LunarcalIcs, EventsOfAYear)
     }
 }
 
+
+// --day: the day in words on one line, what Ctrl+C copies in the windows.
+TEST(LunarcalDay, OneLineOrOneObject)
+{
+    struct Row {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Row rows[]{
+        {{"--day", "2017-07-23"}, "2017-07-23 星期日 農曆丁酉年閏六月初一"},
+        {{"--day", "--variant", "frame", "2017-10-04"}, ToUtf8(DayDescriptionOf(PageVariant::Frame, D(2017, 10, 4)))},
+        {{"2017-10", "--day"}, ToUtf8(DayDescriptionOf(PageVariant::Dialog, D(2017, 10, 1)))},
+        {{"--day", "1800-01-01"}, "1800-01-01 星期三 元旦"},  // outside the table: no lunar date
+    };
+    for (const Row& r : rows) {
+        const RunResult got = RunInProcess(r.args);
+        EXPECT_EQ(got.status, 0);
+        EXPECT_EQ(got.out, r.line + "\n") << r.args[0];
+        EXPECT_EQ(got.err, "");
+    }
+    SetCurrentDateOverride(D(2024, 2, 10));
+    const RunResult today = RunInProcess({"--day"});
+    SetCurrentDateOverride(std::nullopt);
+    EXPECT_EQ(today.out, ToUtf8(DayDescriptionOf(PageVariant::Dialog, D(2024, 2, 10))) + "\n");
+
+    const RunResult json = RunInProcess({"--day", "--json", "2017-07-23"});
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1) << json.out;
+    Json day = JsonReader(json.out).ReadDocument();
+    EXPECT_EQ(day["date"].Str(), "2017-07-23");
+    EXPECT_EQ(day["description"].Str(), "2017-07-23 星期日 農曆丁酉年閏六月初一");
+    day = JsonReader(RunInProcess({"--day", "--json", "1800-01-01"}).out).ReadDocument();
+    EXPECT_EQ(day["date"].Str(), "1800-01-01");
+    EXPECT_TRUE(day["lunar_year"].IsNull());
+}
+
+// The same event keeps one UID in both variants' exports and a kind its
+// clients can tell apart; different events on one day get different UIDs.
+TEST(LunarcalIcs, UidsNameTheEventNotItsTextOrVariant)
+{
+    const auto dialog = CalendarEvents(2017, 2017, PageVariant::Dialog, {});
+    const auto frame = CalendarEvents(2017, 2017, PageVariant::Frame, {});
+    const auto uidOf = [](const std::vector<CalendarEvent>& events, const std::string& day, const std::string& summary) {
+        for (const CalendarEvent& e : events)
+            if (ToUtf8(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, e.Date)) == day && e.Summary == summary)
+                return e.Uid;
+        return std::string("none");
+    };
+    struct Row {
+        std::string day, dialogText, frameText;
+        bool same;
+    };
+    const Row rows[]{
+        {"2017-02-14", "情人節", "情人節", true},      {"2017-03-08", "婦女節", "婦女節", true},
+        {"2017-04-01", "愚人節", "愚人節", true},      {"2017-03-29", "青年節", "青年節", true},
+        {"2017-05-14", "母親節", "母親節", true},      {"2017-08-08", "父親節", "父親節", true},
+        {"2017-09-28", "教師節", "教師節", true},      {"2017-12-24", "感恩節", "感恩節", true},
+        {"2017-11-12", "國父誕辰", "國父誕辰紀念日", true},  // one holiday, two texts
+        {"2017-10-04", "中秋節", "中秋節", true},      {"2017-06-21", "夏至", "夏至", true},
+        {"2017-12-25", "聖誕節", "行憲紀念", false},   // two holidays on one day
+    };
+    for (const Row& r : rows) {
+        const std::string a = uidOf(dialog, r.day, r.dialogText), b = uidOf(frame, r.day, r.frameText);
+        EXPECT_NE(a, "none") << r.day;
+        EXPECT_NE(b, "none") << r.day;
+        EXPECT_EQ(a == b, r.same) << r.day << " " << a << " " << b;
+        EXPECT_EQ(a.find(r.dialogText), std::string::npos) << a;  // no text in the UID
+    }
+    EXPECT_EQ(uidOf(dialog, "2017-05-14", "母親節"), "20170514-holiday-mothers-day@lunarcal");
+    EXPECT_EQ(uidOf(dialog, "2017-01-27", "除夕"), "20170127-festival-eve@lunarcal");
+    EXPECT_EQ(uidOf(dialog, "2017-10-04", "中秋節"), "20171004-festival-0815@lunarcal");
+    // Kinds and their categories.
+    std::map<std::string, std::string> kinds;
+    for (const auto* events : {&dialog, &frame})
+        for (const CalendarEvent& e : *events) kinds[e.Summary] = e.Kind;
+    EXPECT_EQ(kinds["夏至"], "term");
+    EXPECT_EQ(kinds["中秋節"], "festival");
+    EXPECT_EQ(kinds["雙十節"], "holiday");
+    EXPECT_EQ(kinds["聖誕節"], "observance");
+    EXPECT_EQ(kinds["母親節"], "observance");
+    const std::pair<const char*, const char*> categories[]{{"term", "節氣"}, {"festival", "農曆節日"}, {"holiday", "國定假日"},
+                                                           {"observance", "節日"}, {"anniversary", "紀念日"}};
+    for (const auto& [kind, category] : categories) EXPECT_EQ(CategoryOf(kind), category);
+}
+
+// The calendar's name stays with the variant, DTSTAMP follows
+// SOURCE_DATE_EPOCH, and --remind puts a reminder on each anniversary.
+TEST(LunarcalIcs, StableCalendarAndReminders)
+{
+    LunarcalEnvironment env{};
+    env.SourceDateEpoch = "1700000000";
+    const RunResult a = RunIn(env, {"--ics", "2017", "--anniversary", "媽媽=8-3", "--remind", "3"});
+    const RunResult b = RunIn(env, {"--ics", "2017", "--anniversary", "媽媽=8-3", "--remind", "3"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find("DTSTAMP:20231114T221320Z\r\n"), std::string::npos);
+    EXPECT_NE(a.out.find("X-WR-CALNAME:農曆月曆（日期選擇）\r\n"), std::string::npos);
+    EXPECT_NE(a.out.find("X-WR-CALDESC:"), std::string::npos);
+    EXPECT_NE(RunIn(env, {"--ics", "1901..2050", "--variant", "frame"}).out.find("X-WR-CALNAME:農曆月曆（觸控月曆）\r\n"),
+              std::string::npos);
+    EXPECT_NE(RunIn(env, {"--ics", "2020..2030"}).out.find("X-WR-CALNAME:農曆月曆（日期選擇）\r\n"), std::string::npos);
+    // One alarm, on the anniversary only.
+    const std::string alarm = "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:媽媽\r\nTRIGGER:-P3D\r\nEND:VALARM\r\n";
+    const std::size_t at = a.out.find(alarm);
+    ASSERT_NE(at, std::string::npos) << a.out.substr(a.out.find("媽媽") - 200, 600);
+    EXPECT_EQ(a.out.find(alarm, at + 1), std::string::npos);
+    EXPECT_EQ(a.out.rfind("SUMMARY:", at), a.out.rfind("SUMMARY:媽媽", at));
+    EXPECT_EQ(RunIn(env, {"--ics", "2017", "--anniversary", "媽媽=8-3"}).out.find("VALARM"), std::string::npos);
+    EXPECT_NE(RunIn(env, {"--ics", "2017", "--anniversary", "a=8-3", "--remind=0"}).out.find("TRIGGER:PT0S\r\n"),
+              std::string::npos);
+    // Every event has its category.
+    std::size_t events = 0, categories = 0;
+    for (std::size_t i = a.out.find("BEGIN:VEVENT"); i != std::string::npos; i = a.out.find("BEGIN:VEVENT", i + 1)) ++events;
+    for (std::size_t i = a.out.find("\r\nCATEGORIES:"); i != std::string::npos; i = a.out.find("\r\nCATEGORIES:", i + 1))
+        ++categories;
+    EXPECT_GT(events, 40u);
+    EXPECT_EQ(categories, events);
+    // A malformed SOURCE_DATE_EPOCH is refused.
+    env.SourceDateEpoch = "yesterday";
+    const RunResult bad = RunIn(env, {"--ics", "2017"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "lunarcal: SOURCE_DATE_EPOCH must be seconds since 1970 up to 253402300799, not 'yesterday'\n");
+}
 
 // Every option that --help names is in the man page and the bash completion.
 TEST(LunarcalArguments, ManPageAndCompletionCoverEveryOption)

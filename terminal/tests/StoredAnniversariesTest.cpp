@@ -20,13 +20,23 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every test of this program, and every lunarcal it starts, reads a
-// configuration folder of its own, never the user's.
-const bool ownConfiguration = [] {
-    char pattern[] = "/tmp/lunarcal-config-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    setenv("XDG_CONFIG_HOME", pattern, 1);
-    return true;
-}();
+// configuration folder of its own, never the user's; it goes when the program ends.
+struct OwnConfiguration {
+    fs::path Folder;
+    OwnConfiguration()
+    {
+        char pattern[] = "/tmp/lunarcal-config-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) std::abort();
+        Folder = pattern;
+        setenv("XDG_CONFIG_HOME", pattern, 1);
+    }
+    ~OwnConfiguration()
+    {
+        std::error_code ignored;
+        fs::remove_all(Folder, ignored);
+    }
+};
+const OwnConfiguration ownConfiguration;
 
 std::string ReadText(const fs::path& file)
 {
@@ -60,7 +70,7 @@ class StoredList : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ownConfiguration);
+        ASSERT_FALSE(ownConfiguration.Folder.empty());
         char pattern[] = "/tmp/lunarcal-stored-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -171,6 +181,8 @@ TEST_F(StoredList, RefusalsTakeOneLineAndStatusTwo)
         {{"--anniversaries", "--add-anniversary", "a=1-1"}, 2, "cannot be combined"},
         {{"--no-stored-anniversaries"}, 2, "goes with --ics"},
         {{"--anniversaries", "2024-01-01"}, 2, "cannot be combined"},
+        {{"--add-anniversary", "a=1-1", "--add-anniversary", "b=2-2"}, 2, "only once"},
+        {{"--remove-anniversary", "a", "--remove-anniversary", "媽媽生日"}, 2, "only once"},
     };
     for (const Row& row : rows) {
         const Outcome r = Run(row.args);

@@ -14,8 +14,10 @@ import icalendar
 
 lunarcal, ics_expect = sys.argv[1], sys.argv[2]
 # Names that need every kind of text escaping, and a leap-month 30th.
-ANNIVERSARIES = ['媽媽生日, "Mum"; \\ 農曆\n八月十五=8-15', '祭日=L6-30', 'Long ' + '名' * 60 + '=12-30']
+ANNIVERSARIES = ['媽媽生日, "Mum"; \\ 農曆\n八月十五=8-15', '祭日=L6-30', 'Long ' + '名' * 59 + '=12-30']  # 64 characters, the longest name
+CATEGORIES = ('節氣', '農曆節日', '國定假日', '節日', '紀念日')
 failures = []
+uids_of = {}
 
 
 def check(condition, message):
@@ -23,11 +25,11 @@ def check(condition, message):
         failures.append(message)
 
 
-def export(variant, years):
+def export(variant, years, env=None):
     args = [lunarcal, '--ics', years, '--variant', variant]
     for a in ANNIVERSARIES:
         args += ['--anniversary', a]
-    return subprocess.run(args, check=True, stdout=subprocess.PIPE).stdout
+    return subprocess.run(args, check=True, stdout=subprocess.PIPE, env=env).stdout
 
 
 def events_of(raw, label):
@@ -41,7 +43,7 @@ def events_of(raw, label):
         except UnicodeDecodeError:
             failures.append('%s line %d: a UTF-8 character split by folding' % (label, n))
     calendar = icalendar.Calendar.from_ical(raw)
-    for key in ('VERSION', 'PRODID', 'X-WR-CALNAME'):
+    for key in ('VERSION', 'PRODID', 'X-WR-CALNAME', 'X-WR-CALDESC'):
         check(key in calendar, label + ': no ' + key)
     events = []
     for event in calendar.walk('VEVENT'):
@@ -50,6 +52,8 @@ def events_of(raw, label):
         check(event['DTSTART'].params.get('VALUE') == 'DATE', label + ': DTSTART without VALUE=DATE')
         check(event.decoded('DTEND') == start + datetime.timedelta(days=1), label + ': DTEND not the day after')
         check('DTSTAMP' in event, label + ': no DTSTAMP')
+        categories = [str(c) for c in event['CATEGORIES'].cats] if 'CATEGORIES' in event else []
+        check(len(categories) == 1 and categories[0] in CATEGORIES, '%s: CATEGORIES %r' % (label, categories))
         events.append((start.strftime('%Y%m%d'), str(event['SUMMARY']), str(event['UID'])))
     return events
 
@@ -65,6 +69,7 @@ for variant in ('dialog', 'frame'):
         variant, sum(got.values()), sum(want.values()), list((want - got).keys())[:5], list((got - want).keys())[:5]))
     uids = [uid for _, _, uid in events]
     check(len(set(uids)) == len(uids), variant + ': UIDs repeat')
+    uids_of[variant] = {(day, summary): uid for day, summary, uid in events}
 
     # Samples known independently of the engine.
     for day, summary in [('20171004', '中秋節'), ('20130612', '端午節'), ('20170621', '夏至'), ('20240210', '春節'),
@@ -82,6 +87,33 @@ for variant in ('dialog', 'frame'):
     whole = {(day, summary): uid for day, summary, uid in events}
     check(len(part) > 0 and all(whole.get((day, summary)) == uid for day, summary, uid in part),
           variant + ': UIDs differ between exports')
+
+# Both variants' exports imported into one calendar: an event that both hold
+# has one UID, so that it is not shown twice; different events never share one.
+dialog, frame = uids_of['dialog'], uids_of['frame']
+shared = set(dialog) & set(frame)
+check(len(shared) > 3000, '%d events in both variants' % len(shared))
+for event in shared:
+    check(dialog[event] == frame[event], 'the variants give %s two UIDs: %s, %s' % (event, dialog[event], frame[event]))
+merged = {}
+for variant in (dialog, frame):
+    for (day, summary), uid in variant.items():
+        merged.setdefault(uid, set()).add(day)
+check(all(len(days) == 1 for days in merged.values()), 'a UID names two days')
+# One holiday under two texts (國父誕辰 in the dialog, 國父誕辰紀念日 in the frame).
+check(dialog.get(('20171112', '國父誕辰')) == frame.get(('20171112', '國父誕辰紀念日')) is not None,
+      '國父誕辰: the variants give it two UIDs')
+check(dialog.get(('20171225', '聖誕節')) != frame.get(('20171225', '行憲紀念')), '12-25: two holidays, one UID')
+merged_count = len(set(dialog.values()) | set(frame.values()))
+check(merged_count == len(set(dialog) | set(frame)) - 150,
+      'merged: %d UIDs for %d events' % (merged_count, len(set(dialog) | set(frame))))
+
+# With SOURCE_DATE_EPOCH two exports are the same byte for byte.
+import os
+env = dict(os.environ, SOURCE_DATE_EPOCH='1700000000')
+first, second = export('frame', '2017..2018', env), export('frame', '2017..2018', env)
+check(first == second, 'SOURCE_DATE_EPOCH: the exports differ')
+check(b'DTSTAMP:20231114T221320Z\r\n' in first, 'SOURCE_DATE_EPOCH: not the DTSTAMP')
 
 for f in failures[:30]:
     print('FAIL:', f)
