@@ -5,7 +5,7 @@ APP ?= test
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-dev build run check check-atspi check-sanitize check-memcheck fuzz bench screenshots clean
+.PHONY: all deps deps-dev build run check check-atspi check-orca check-sanitize check-memcheck fuzz bench screenshots clean
 
 all: build
 
@@ -41,6 +41,11 @@ check-atspi: build
 .PHONY: check-tray
 check-tray: build
 	tray/tests/check-tray $(BUILD)
+
+# A blind user's walk over both windows, judged by the screen reader Orca:
+# keys sent with xdotool, what Orca says read from its debug file (zh_TW).
+check-orca: build
+	tools/orca-walk $(BUILD)
 
 # Every test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
 # the first report fails the run.

@@ -158,6 +158,38 @@ void BM_RefreshDayInfo(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshDayInfo);
 
+// The computed years as lunarcal composes them: every day of 2075, and the
+// twelve pages of 2051-2100 in turn, each with its terms' moments.
+void BM_LunarDateCode_2075(benchmark::State& state)
+{
+    std::vector<TDateTime> days;
+    for (TDateTime t = MakeDate(2075, 1, 1); t <= MakeDate(2075, 12, 31); t += 1) days.push_back(t);
+    for (auto _ : state)
+        for (TDateTime t : days) benchmark::DoNotOptimize(LunarDateCode(t, LunarExtent::Computed));
+    PerItem(state, days.size());
+}
+BENCHMARK(BM_LunarDateCode_2075);
+
+void BM_ComposePage_2075(benchmark::State& state)
+{
+    MonthPage page = NewMonthPage(PageVariant::Dialog);
+    page.Extent = LunarExtent::Computed;
+    std::uint16_t month = 0;
+    for (auto _ : state) {
+        const TDateTime date = MakeDate(2075, static_cast<std::uint16_t>(month + 1), 15);
+        ComposePage(page, PageVariant::Dialog, date);
+        // What lunarcal adds to a page: each term's moment.
+        for (int day = 1; day <= 31; ++day)
+            if (SolarTermIndex(2075, static_cast<std::uint16_t>(month + 1), static_cast<std::uint16_t>(day),
+                               LunarExtent::Computed) != 0)
+                benchmark::DoNotOptimize(SolarTermMomentOf(date - 15 + day, LunarExtent::Computed));
+        benchmark::DoNotOptimize(page.Cells.data());
+        month = static_cast<std::uint16_t>((month + 1) % 12);
+    }
+    PerItem(state, 1);
+}
+BENCHMARK(BM_ComposePage_2075);
+
 // NextMonth from January 1901 through all 1,800 months.
 void BM_NextMonthWalk(benchmark::State& state)
 {
@@ -209,5 +241,7 @@ int main(int argc, char** argv)
     if (ns("BM_LunarDateCode_DayOrder") > 0) std::printf("ns lunar_code %.1f\n", ns("BM_LunarDateCode_DayOrder"));
     if (ns("BM_ComposePage_Dialog") > 0) std::printf("us compose_page_dialog %.2f\n", ns("BM_ComposePage_Dialog") / 1e3);
     if (ns("BM_ComposePage_Frame") > 0) std::printf("us compose_page_frame %.2f\n", ns("BM_ComposePage_Frame") / 1e3);
+    if (ns("BM_ComposePage_2075") > 0) std::printf("us compose_page_2075 %.2f\n", ns("BM_ComposePage_2075") / 1e3);
+    if (ns("BM_LunarDateCode_2075") > 0) std::printf("ns lunar_code_2075 %.1f\n", ns("BM_LunarDateCode_2075"));
     return 0;
 }

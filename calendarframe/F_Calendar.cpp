@@ -1,5 +1,7 @@
 #include "F_Calendar.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -75,7 +77,8 @@ Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent), Page(NewMonth
 {
     setObjectName(u"fram_Calendar"_qs);
     resize(537, 515);
-    setFocusPolicy(Qt::StrongFocus);
+    // The focus goes to the day grid (InitFrame), not to the frame itself.
+    setFocusPolicy(Qt::NoFocus);
     BuildControls();
     BuildActions();
     longTap_.setSingleShot(true);
@@ -149,6 +152,7 @@ void Tfram_Calendar::BuildControls()
 
     lay_Choose = new TLayout(lay_Calendar, u"lay_Choose"_qs, true);
     lay_Choose->setGeometry(0, 79, 360, 266);
+    HideDayCellsFromScreenReaders(*lay_Choose, {});
     Choose_Box = new TShape(lay_Choose, u"Choose_Box"_qs, TShape::Kind::Rectangle, Argb(0xFF7FE97F), outline);
     Choose_Box->setGeometry(10, 6, 43, 40);
     Choose_Box->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -158,8 +162,12 @@ void Tfram_Calendar::BuildControls()
     Choose_Day1 = MakeLabel(lay_Choose, "Choose_Day1", {10, 6, 43, 20}, 16, true, false, black, Qt::AlignCenter,
                             u"1"_qs, false);
     Choose_Day1->hide();
+    HideDayCellsFromScreenReaders(*lay_Choose, {Choose_CNday1, Choose_Day1});
 
     NameControlsForScreenReaders(*lbl_TodayDay, *lbl_ChooseMonth, *lbl_ChooseYear, *MenuMonth, *MenuYear);
+    // The badge takes the focus from Tab (Space or Return presses it), not from the pointer.
+    lbl_TodayDay->setFocusPolicy(Qt::TabFocus);
+    Status = new StatusAnnouncer(this);
     // The festival line ends short of the badge; a longer one is condensed.
     lbl_Vaction->setMaximumWidth(rect_Today->x() - 2 - lbl_Vaction->x());
 
@@ -210,6 +218,17 @@ void Tfram_Calendar::InitFrame()
     def_DayHeight = 40;
     CreateDayCells();
     DescribeDayCells(Page, PageVariant::Frame, DayLabels, LunarLabels);
+    Days = new DayGrid(lay_Choose, Page, DayLabels, LunarLabels, Choose_Box);
+    Days->show();
+    setFocusProxy(Days);
+    setTabOrder(Days, lbl_TodayDay);
+    // A menu closed, with a choice or Escape, gives the focus back to the days.
+    for (QMenu* menu : {MenuMonth, MenuYear})
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activePopupWidget() && isVisible() && !Days->hasFocus()) Days->setFocus(Qt::PopupFocusReason);
+            });
+        });
     NDate = StartDateOrToday();
     Navigate([this] { StartAt(Page, PageVariant::Frame, Cursor, NDate); });
     setFocus();
@@ -262,8 +281,11 @@ void Tfram_Calendar::Navigate(Operation operation)
     const std::optional<TDateTime> chosen = ChosenDate(Page);
     RunReportingFailures(operation);
     ShowPage();
-    if (chosen && DayLabels[1] && ChosenDate(Page) != chosen)
-        AnnounceChosenDay(*DayLabels[static_cast<std::size_t>(Page.Box.Cell)]);
+    if (!chosen || !Days || ChosenDate(Page) == chosen) return;
+    // Screen readers hear the new day: on the focused day, or from the
+    // status line while the badge has the focus.
+    if (Days->hasFocus()) Days->AnnounceChosenDay();
+    else if (TLabel* day = DayLabels[static_cast<std::size_t>(Page.Box.Cell)]; day->Describe) Status->Announce(day->Describe());
 }
 
 void Tfram_Calendar::Call_PriorMonthExecute() { Navigate([this] { PriorMonth(Page, PageVariant::Frame, Cursor); }); }
@@ -348,14 +370,22 @@ CalendarActions Tfram_Calendar::KeyActions()
             [this](int days) {
                 Navigate([this, days] { MoveChosenDay(Page, PageVariant::Frame, Cursor, click_Day, days); });
             },
-            [this] { CopyChosenDay(Page, PageVariant::Frame); },
+            [this] {
+                if (!ChosenDate(Page)) return;
+                CopyChosenDay(Page, PageVariant::Frame);
+                Status->Announce(u"已複製："_qs + QGuiApplication::clipboard()->text());
+            },
             MenuMonth,
             lbl_ChooseMonth,
             MenuYear,
             lbl_ChooseYear};
 }
 
-bool Tfram_Calendar::CalendarKeyPress(const QKeyEvent& event) { return RunCalendarKey(event, KeyActions()); }
+bool Tfram_Calendar::CalendarKeyPress(const QKeyEvent& event)
+{
+    if (MovesTheDay(CalendarKeyOf(event)) && Days) Days->TakeKeyboardFocus();
+    return RunCalendarKey(event, KeyActions());
+}
 
 void Tfram_Calendar::keyPressEvent(QKeyEvent* event)
 {

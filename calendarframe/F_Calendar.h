@@ -12,6 +12,7 @@
 
 #include "CalendarWidgets.h"
 #include "Navigation.h"
+#include "ScreenReader.h"
 #include "Swipe.h"
 
 class QLineEdit;
@@ -80,6 +81,10 @@ public:
     std::array<TLabel*, CellCount + 1> LunarLabels{};  // cells 1..37
     MonthPage Page;
     CalendarCursor Cursor;
+    // The days for the keyboard and screen readers (made by InitFrame; the
+    // frame's focus goes to them), and the status line that confirms Ctrl+C.
+    DayGrid* Days = nullptr;
+    StatusAnnouncer* Status = nullptr;
 
     // The controls, each under its parent, in painting order.
     TLayout* lay_Calendar;
@@ -137,7 +142,8 @@ public:
     // Copies the page's fields into the controls.
     void ShowPage();
 
-    // The keys of the calendar (CalendarKeyOf); false for any other key.
+    // The keys of the calendar (CalendarKeyOf); a key that moves the day or
+    // the page gives the focus to the days first. False for any other key.
     bool CalendarKeyPress(const QKeyEvent& event);
 
 protected:

@@ -6,6 +6,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"Form1"_qs);
     setWindowTitle(u"Form1"_qs);
+    // Screen readers hear the program's name, not the title.
+    DescribeWindowForScreenReaders(*this, QAccessible::Window, u"農曆觸控月曆"_qs);
     resize(640, 480);
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -1,5 +1,6 @@
 #include "DateWin.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -146,6 +147,7 @@ TFRM_Date::TFRM_Date(QWidget* parent)
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setFont(DesignFont(u"宋体"_qs, 12));
+    DescribeWindowForScreenReaders(*this, QAccessible::Dialog);
     BuildControls();
     // The lunar cells' font would be set up by the first paint. Setting a Ming
     // font up copies a 400 KB table (see TuneAllocator); now, the copy reuses
@@ -166,6 +168,7 @@ void TFRM_Date::BuildControls()
     panel1->setObjectName(u"panel1"_qs);
     panel1->setGeometry(0, 0, ClientWidth, ClientHeight);
     panel1->setAutoFillBackground(true);
+    HideDayCellsFromScreenReaders(*panel1, {});
 
     MenuMonth = new QMenu(this);
     MenuMonth->setObjectName(u"MenuMonth"_qs);
@@ -206,6 +209,7 @@ void TFRM_Date::BuildControls()
     Cnday = MakeLabel(panel1, "Cnday", {18, 101, 40, 22}, DesignFont(u"細明體"_qs, 12), QColor(0x00, 0x40, 0x00),
                       centred, u"初一"_qs, false);
     Cnday->hide();
+    HideDayCellsFromScreenReaders(*panel1, {Cnday});
     const QFont unitFont = DesignFont(u"微軟正黑體"_qs, 21, true);
     const QColor windowText = palette().color(QPalette::WindowText);
     Label18 = MakeLabel(panel1, "Label18", {93, 14, 21, 26}, unitFont, windowText, Qt::AlignLeft | Qt::AlignVCenter,
@@ -219,6 +223,7 @@ void TFRM_Date::BuildControls()
     day1 = MakeLabel(panel1, "day1", {18, 88, 40, 20}, DesignFont(u"Arial"_qs, 19, true), Black,
                      Qt::AlignHCenter | Qt::AlignTop, u"12"_qs, false);
     day1->hide();
+    HideDayCellsFromScreenReaders(*panel1, {day1});
     Label9 = MakeLabel(panel1, "Label9", {329, 14, 21, 26}, unitFont, windowText, Qt::AlignLeft | Qt::AlignVCenter,
                        u"年"_qs, true);
     Shape3 = new TShape(panel1, u"Shape3"_qs, TShape::Kind::Ellipse, QColor(0xFF, 0xFF, 0x00), Black);
@@ -250,9 +255,9 @@ void TFRM_Date::BuildControls()
     // The festival line ends short of the badge; a longer one is condensed.
     lbl_Vaction->setMaximumWidth(Shape3->x() - 2 - lbl_Vaction->x());
     for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->installEventFilter(this);
-    setTabOrder(btn_NextMonth, btn_PriorMonth);
-    setTabOrder(btn_PriorMonth, btn_PriorYear);
-    setTabOrder(btn_PriorYear, btn_NextYear);
+    // The badge takes the focus from Tab (Space or Return presses it), not from the pointer.
+    lbl_NowDay->setFocusPolicy(Qt::TabFocus);
+    Status = new StatusAnnouncer(this);
 
     connect(btn_PriorMonth, &QPushButton::clicked, this, &TFRM_Date::btn_PriorMonthClick);
     connect(btn_NextMonth, &QPushButton::clicked, this, &TFRM_Date::btn_NextMonthClick);
@@ -318,8 +323,22 @@ void TFRM_Date::CreateDayCells()
         LunarLabels[static_cast<std::size_t>(i)] = lunar;
     }
     DescribeDayCells(Page, PageVariant::Dialog, DayLabels, LunarLabels);
+    Days = new DayGrid(panel1, Page, DayLabels, LunarLabels, shap_ChooseBox);
     // The buttons stay above everything, the cells above the rest.
     for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->raise();
+    // Tab: the days, the buttons from left to right, the badge, the days.
+    setTabOrder(Days, btn_PriorMonth);
+    setTabOrder(btn_PriorMonth, btn_NextMonth);
+    setTabOrder(btn_NextMonth, btn_PriorYear);
+    setTabOrder(btn_PriorYear, btn_NextYear);
+    setTabOrder(btn_NextYear, lbl_NowDay);
+    // A menu closed, with a choice or Escape, gives the focus back to the days.
+    for (QMenu* menu : {MenuMonth, MenuYear})
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activePopupWidget() && isVisible() && !Days->hasFocus()) Days->setFocus(Qt::PopupFocusReason);
+            });
+        });
 }
 
 template <typename Operation>
@@ -332,7 +351,11 @@ void TFRM_Date::Navigate(Operation operation)
     const std::optional<TDateTime> chosen = ChosenDate(Page);
     RunReportingFailures(operation);
     ShowPage();
-    if (chosen && ChosenDate(Page) != chosen) AnnounceChosenDay(*DayLabels[static_cast<std::size_t>(Page.Box.Cell)]);
+    if (!chosen || ChosenDate(Page) == chosen) return;
+    // Screen readers hear the new day: on the focused day, or from the
+    // status line while a button has the focus.
+    if (Days->hasFocus()) Days->AnnounceChosenDay();
+    else if (TLabel* day = DayLabels[static_cast<std::size_t>(Page.Box.Cell)]; day->Describe) Status->Announce(day->Describe());
 }
 
 void TFRM_Date::FormShow()
@@ -402,14 +425,22 @@ CalendarActions TFRM_Date::KeyActions()
             [this](int days) {
                 Navigate([this, days] { MoveChosenDay(Page, PageVariant::Dialog, Cursor, clickDay_, days); });
             },
-            [this] { CopyChosenDay(Page, PageVariant::Dialog); },
+            [this] {
+                if (!ChosenDate(Page)) return;
+                CopyChosenDay(Page, PageVariant::Dialog);
+                Status->Announce(u"已複製："_qs + QGuiApplication::clipboard()->text());
+            },
             MenuMonth,
             lbl_ChooseMonth,
             MenuYear,
             lbl_ChooseYear};
 }
 
-bool TFRM_Date::CalendarKeyPress(const QKeyEvent& event) { return RunCalendarKey(event, KeyActions()); }
+bool TFRM_Date::CalendarKeyPress(const QKeyEvent& event)
+{
+    if (MovesTheDay(CalendarKeyOf(event))) Days->TakeKeyboardFocus();
+    return RunCalendarKey(event, KeyActions());
+}
 
 // The arrow buttons pass the calendar's keys to the dialog before they could
 // move the focus with the arrow keys.
@@ -437,8 +468,8 @@ void TFRM_Date::showEvent(QShowEvent* event)
     shown_ = true;
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    btn_NextMonth->setFocus();
     FormShow();
+    Days->setFocus(Qt::OtherFocusReason);
 }
 
 void TFRM_Date::closeEvent(QCloseEvent* event)

@@ -12,6 +12,7 @@
 
 #include "CalendarWidgets.h"
 #include "Navigation.h"
+#include "ScreenReader.h"
 
 class QLineEdit;
 
@@ -99,6 +100,11 @@ public:
     std::array<TLabel*, CellCount + 1> LunarLabels{};  // cells 1..37
     MonthPage Page;
     CalendarCursor Cursor;
+    // The days for the keyboard and screen readers, over the cells; the
+    // status line that confirms Ctrl+C and tells of a day chosen while a
+    // button has the focus.
+    DayGrid* Days = nullptr;
+    StatusAnnouncer* Status = nullptr;
 
     // Handlers, each forwarding to its navigation operation and showing the page.
     void FormCreate();
@@ -121,8 +127,9 @@ public:
     // Copies the page's fields into the controls.
     void ShowPage();
 
-    // The keys of the calendar (CalendarKeyOf), whichever arrow button has
-    // the focus; false for any other key.
+    // The keys of the calendar (CalendarKeyOf), whichever control has the
+    // focus; a key that moves the day or the page gives the focus to the
+    // days first. False for any other key.
     bool CalendarKeyPress(const QKeyEvent& event);
 
 protected:

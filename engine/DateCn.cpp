@@ -1,6 +1,9 @@
 #include "DateCn.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "Astronomy.h"
 
 namespace {
 
@@ -15,6 +18,22 @@ constexpr std::int32_t DayOfYear(const DateParts& p) noexcept
 }
 
 // ---- Lunar walk ---------------------------------------------------------------
+
+// The published years and the computed ones after them, one run of entries:
+// entry 0 is 1901, entry 199 is 2100.
+inline constexpr unsigned LunarYears = TableYears + ComputedYears;
+static_assert(FirstComputedYear == LastTableYear + 1);
+
+constexpr std::uint8_t EntryByte(std::size_t entry, std::size_t byte) noexcept
+{
+    return entry < TableYears ? LunarYearTable[entry * 4 + byte] : ComputedLunarYearTable[(entry - TableYears) * 4 + byte];
+}
+
+constexpr std::uint8_t TermByte(std::size_t entry, std::size_t month0) noexcept
+{
+    return entry < TableYears ? SolarTermTable[entry * 12 + month0]
+                              : ComputedSolarTermTable[(entry - TableYears) * 12 + month0];
+}
 
 constexpr std::int32_t Encode(int month, int day) noexcept
 {
@@ -36,9 +55,9 @@ constexpr int NextSlotMonth(int number, int leapAfter) noexcept
 // the entry itself cannot tell: it is known from 31 December of the year before.
 constexpr std::int32_t LunarCodeInYear(std::size_t entry, int e, bool januaryInLeapMonth) noexcept
 {
-    const std::uint8_t b0 = LunarYearTable[entry * 4];
-    const unsigned mask = unsigned{LunarYearTable[entry * 4 + 1]} << 8 | LunarYearTable[entry * 4 + 2];
-    const int leapAfter = LunarYearTable[entry * 4 + 3];  // 0, or 2..11
+    const std::uint8_t b0 = EntryByte(entry, 0);
+    const unsigned mask = unsigned{EntryByte(entry, 1)} << 8 | EntryByte(entry, 2);
+    const int leapAfter = EntryByte(entry, 3);  // 0, or 2..12
     const int startDay = b0 & 0x7F;                        // [1, 30]
 
     int number = (b0 & 0x80) ? 12 : 11;
@@ -57,9 +76,9 @@ constexpr std::int32_t LunarCodeInYear(std::size_t entry, int e, bool januaryInL
 
 // Whether 1 January of each table year lies in a leap month, derived from the
 // table at compile time: it does when 31 December of the year before does.
-constexpr std::array<bool, TableYears> JanuaryInLeapMonth = [] {
-    std::array<bool, TableYears> leap{};
-    for (std::size_t i = 1; i < TableYears; ++i) {
+constexpr std::array<bool, LunarYears> JanuaryInLeapMonth = [] {
+    std::array<bool, LunarYears> leap{};
+    for (std::size_t i = 1; i < LunarYears; ++i) {
         const int lastDay = IsLeapGregorianYear(FirstTableYear + i - 1) ? 365 : 364;
         leap[i] = LunarCodeInYear(i - 1, lastDay, leap[i - 1]) < 0;
     }
@@ -80,12 +99,12 @@ struct YearSlots {
     std::uint8_t startDay;
 };
 
-constexpr std::array<YearSlots, TableYears> Slots = [] {
-    std::array<YearSlots, TableYears> all{};
-    for (std::size_t y = 0; y < TableYears; ++y) {
-        const std::uint8_t b0 = LunarYearTable[y * 4];
-        const unsigned mask = unsigned{LunarYearTable[y * 4 + 1]} << 8 | LunarYearTable[y * 4 + 2];
-        const int leapAfter = LunarYearTable[y * 4 + 3];
+constexpr std::array<YearSlots, LunarYears> Slots = [] {
+    std::array<YearSlots, LunarYears> all{};
+    for (std::size_t y = 0; y < LunarYears; ++y) {
+        const std::uint8_t b0 = EntryByte(y, 0);
+        const unsigned mask = unsigned{EntryByte(y, 1)} << 8 | EntryByte(y, 2);
+        const int leapAfter = EntryByte(y, 3);
         YearSlots& s = all[y];
         s.startDay = b0 & 0x7F;
         int number = (b0 & 0x80) ? 12 : 11;
@@ -117,7 +136,7 @@ static_assert(LunarCodeFromSlots(2017 - FirstTableYear, 203) == -601);  // 23 Ju
 static_assert(LunarCodeFromSlots(2034 - FirstTableYear, 0) == -1111);   // 1 January 2034
 // 31 December lies within the first 14 slots of every year.
 static_assert([] {
-    for (std::size_t y = 0; y < TableYears; ++y)
+    for (std::size_t y = 0; y < LunarYears; ++y)
         if (Slots[y].lastDay[13] < (IsLeapGregorianYear(FirstTableYear + y) ? 365 : 364)) return false;
     return true;
 }());
@@ -127,7 +146,28 @@ static_assert([] {
 // leap year.
 constexpr std::int64_t FirstTableSerial = 367;      // 1 January 1901
 constexpr std::int64_t LastTableSerial = 55153;     // 31 December 2050
+constexpr std::int64_t LastComputedSerial = 73415;  // 31 December 2100
 static_assert(FirstTableSerial + 150 * 365 + 37 - 1 == LastTableSerial);
+static_assert(LastTableSerial + 50 * 365 + 12 == LastComputedSerial);  // 2052 to 2096 leap, 2100 not
+
+constexpr std::int64_t LastSerial(LunarExtent extent) noexcept
+{
+    return extent == LunarExtent::Tables ? LastTableSerial : LastComputedSerial;
+}
+
+// The doubtful days as serial numbers, in order.
+constexpr std::array<std::int32_t, ComputedDoubtfulDays.size()> DoubtfulSerials = [] {
+    std::array<std::int32_t, ComputedDoubtfulDays.size()> serials{};
+    for (std::size_t i = 0; i < serials.size(); ++i) {
+        const DoubtfulDay& d = ComputedDoubtfulDays[i];
+        std::int32_t days = static_cast<std::int32_t>(LastTableSerial);  // 31 December 2050
+        for (unsigned y = FirstComputedYear; y < d.Year; ++y) days += IsLeapGregorianYear(y) ? 366 : 365;
+        for (unsigned m = 1; m < d.Month; ++m) days += MonthDays[IsLeapGregorianYear(d.Year)][m - 1];
+        serials[i] = days + d.Day;
+    }
+    return serials;
+}();
+static_assert(std::is_sorted(DoubtfulSerials.begin(), DoubtfulSerials.end()));
 
 // ---- Star signs -------------------------------------------------------------
 
@@ -247,7 +287,10 @@ std::string_view KeyOf(const Holiday (&list)[N], std::int32_t day, TDateTime dat
 }
 
 // The year names of a date before the lunar new year are the year before's.
-bool InPreviousYear(TDateTime date) { return BeforeLunarNewYear(DateMonth(date), LunarDateCode(date)); }
+bool InPreviousYear(TDateTime date, LunarExtent extent)
+{
+    return BeforeLunarNewYear(DateMonth(date), LunarDateCode(date, extent));
+}
 
 // The remainder of a by n brought into 0..n-1.
 constexpr int Wrap(std::int32_t a, int n) noexcept { return static_cast<int>((a % n + n) % n); }
@@ -278,56 +321,76 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
     return MakeDate(year, month, day <= n ? day : n);
 }
 
-std::int32_t LunarDateCode(TDateTime date) noexcept
+std::int32_t LunarDateCode(TDateTime date, LunarExtent extent) noexcept
 {
     // Whole days, as SplitDate counts them (the integer part is the day).
-    if (!(date >= FirstTableSerial && date < LastTableSerial + 1)) return 0;
-    const auto d = static_cast<int>(date) - static_cast<int>(FirstTableSerial);  // [0, 54786]
+    if (!(date >= FirstTableSerial && date < LastSerial(extent) + 1)) return 0;
+    const auto d = static_cast<int>(date) - static_cast<int>(FirstTableSerial);  // [0, 73048]
+    // Every fourth year from 1904 is a leap year, the last of each four; 2100,
+    // the last of the last four, is not, and ends the run.
     const int cycle = d / 1461, r = d % 1461;
     const int k = r / 365 < 3 ? r / 365 : 3;                                      // year within the four, [0, 3]
-    const auto entry = static_cast<std::size_t>(cycle * 4 + k);                   // [0, 149]
+    const auto entry = static_cast<std::size_t>(cycle * 4 + k);                   // [0, 199]
     return LunarCodeFromSlots(entry, r - 365 * k);
 }
 
-std::u16string LunarMonthName(TDateTime date)
+std::u16string LunarMonthName(TDateTime date, LunarExtent extent)
 {
-    const std::int32_t q = LunarDateCode(date) / 100;  // [-12, 12]
+    const std::int32_t q = LunarDateCode(date, extent) / 100;  // [-12, 12]
     if (q < 0) return std::u16string(LeapMonthMarker);
     return std::u16string(LunarMonthNames[q]);
 }
 
-std::u16string LunarDayName(TDateTime date)
+std::u16string LunarDayName(TDateTime date, LunarExtent extent)
 {
-    return std::u16string(LunarDayNames[std::abs(LunarDateCode(date)) % 100]);
+    return std::u16string(LunarDayNames[std::abs(LunarDateCode(date, extent)) % 100]);
 }
 
-std::u16string YearAnimal(TDateTime date)
+bool IsDoubtfulDay(TDateTime date, LunarExtent extent) noexcept
+{
+    if (extent != LunarExtent::Computed || !(date >= LastTableSerial + 1 && date < LastComputedSerial + 1)) return false;
+    return std::binary_search(DoubtfulSerials.begin(), DoubtfulSerials.end(), static_cast<std::int32_t>(date));
+}
+
+std::u16string YearAnimal(TDateTime date, LunarExtent extent)
 {
     const int r = Wrap(DateYear(date) - 1972, 12);
-    return std::u16string(BranchAnimalNames[InPreviousYear(date) ? (r + 11) % 12 : r]);
+    return std::u16string(BranchAnimalNames[InPreviousYear(date, extent) ? (r + 11) % 12 : r]);
 }
 
-std::u16string YearStemBranch(TDateTime date)
+std::u16string YearStemBranch(TDateTime date, LunarExtent extent)
 {
     const int s = Wrap(DateYear(date) - 1974, 10);
-    std::u16string text(StemNames[InPreviousYear(date) ? (s + 9) % 10 : s]);
-    text += YearAnimal(date).substr(0, 3);
+    std::u16string text(StemNames[InPreviousYear(date, extent) ? (s + 9) % 10 : s]);
+    text += YearAnimal(date, extent).substr(0, 3);
     return text;
 }
 
-std::uint16_t SolarTermIndex(std::uint16_t year, std::uint16_t month, std::uint16_t day) noexcept
+std::uint16_t SolarTermIndex(std::uint16_t year, std::uint16_t month, std::uint16_t day, LunarExtent extent) noexcept
 {
-    if (year < FirstTableYear || year > LastTableYear || month < 1 || month > 12) return 0;
-    const std::uint8_t b = SolarTermTable[(year - FirstTableYear) * 12 + (month - 1)];
+    if (year < FirstTableYear || static_cast<int>(year) > LastLunarYear(extent) || month < 1 || month > 12) return 0;
+    const std::uint8_t b = TermByte(year - FirstTableYear, month - 1u);
     if (day < 15) return day == 15 - (b >> 4) ? static_cast<std::uint16_t>(2 * month - 1) : 0;
     return day == 15 + (b & 0x0F) && day != 15 ? static_cast<std::uint16_t>(2 * month) : 0;
 }
 
-std::u16string SolarTermName(TDateTime date)
+std::u16string SolarTermName(TDateTime date, LunarExtent extent)
 {
     const DateParts p = SplitDate(date);
-    const std::uint16_t n = SolarTermIndex(p.Year, p.Month, p.Day);
+    const std::uint16_t n = SolarTermIndex(p.Year, p.Month, p.Day, extent);
     return std::u16string(n >= 1 && n <= 24 ? SolarTermNames[n] : std::u16string_view{});
+}
+
+std::optional<SolarTermMoment> SolarTermMomentOf(TDateTime date, LunarExtent extent) noexcept
+{
+    const DateParts p = SplitDate(date);
+    const std::uint16_t n = SolarTermIndex(p.Year, p.Month, p.Day, extent);
+    if (n == 0) return std::nullopt;
+    // Solved from noon of the term's day, which lies within a day of the moment.
+    const double instant = astronomy::SolarLongitudeInstant(astronomy::SolarTermLongitude(n),
+                                                            astronomy::JulianDay(p.Year, p.Month, p.Day + 0.5));
+    const astronomy::ChinaMinute m = astronomy::ChinaMinuteOf(instant);
+    return SolarTermMoment{n, m.Day, m.Minute};
 }
 
 std::u16string NationalHoliday(bool longNames, std::int32_t day, TDateTime date)
@@ -357,10 +420,10 @@ bool IsNationalHolidayKey(std::string_view key)
     return false;
 }
 
-std::u16string LunarFestival(TDateTime date)
+std::u16string LunarFestival(TDateTime date, LunarExtent extent)
 {
-    const int day = std::abs(LunarDateCode(date)) % 100;
-    const std::u16string month = LunarMonthName(date);
+    const int day = std::abs(LunarDateCode(date, extent)) % 100;
+    const std::u16string month = LunarMonthName(date, extent);
     switch (day) {
     case 1: return month == u"正月" ? u"春節" : u"";
     case 5: return month == u"五月" ? u"端午節" : u"";
@@ -372,7 +435,7 @@ std::u16string LunarFestival(TDateTime date)
         return month == u"正月" ? u"元宵節" : u"";
     default:
         // New Year's Eve: the last day of the 12th month, 29th or 30th.
-        return month != u"正月" && LunarMonthName(date + 1) == u"正月" ? u"除夕" : u"";
+        return month != u"正月" && LunarMonthName(date + 1, extent) == u"正月" ? u"除夕" : u"";
     }
 }
 

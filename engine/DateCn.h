@@ -1,15 +1,29 @@
 // The calendar engine: from a Gregorian date to its Chinese lunar date, year
 // names, solar term, festivals and star sign. Free functions over constant
-// tables; nothing is kept between calls. Dates outside 1901..2050 have no
-// lunar date: their lunar and term texts are empty and their codes 0.
+// tables; nothing is kept between calls. Dates outside the caller's
+// LunarExtent have no lunar date: their lunar and term texts are empty and
+// their codes 0.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "CalendarTables.h"
+#include "ComputedTables.h"
 #include "DatePlatform.h"
+
+// The years a caller takes lunar dates and solar terms for. Tables: the
+// published tables of 1901..2050, what the windows show. Computed: those, and
+// after them the months and terms of 2051..2100 as the sky gives them
+// (ComputedTables.h), what lunarcal shows. The default everywhere is Tables.
+enum class LunarExtent { Tables, Computed };
+
+constexpr int LastLunarYear(LunarExtent extent) noexcept
+{
+    return extent == LunarExtent::Tables ? static_cast<int>(LastTableYear) : static_cast<int>(LastComputedYear);
+}
 
 // ---- Gregorian helpers ------------------------------------------------------
 
@@ -32,12 +46,17 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
 // ---- Lunar date -------------------------------------------------------------
 
 // month * 100 + day in an ordinary lunar month, -(month * 100 + day) in the
-// leap month that repeats `month`, 0 outside 1901..2050.
-std::int32_t LunarDateCode(TDateTime date) noexcept;
+// leap month that repeats `month`, 0 outside 1901..LastLunarYear(extent).
+std::int32_t LunarDateCode(TDateTime date, LunarExtent extent = LunarExtent::Tables) noexcept;
 
 // The lunar month's name; "閏" alone for any leap month.
-std::u16string LunarMonthName(TDateTime date);
-std::u16string LunarDayName(TDateTime date);
+std::u16string LunarMonthName(TDateTime date, LunarExtent extent = LunarExtent::Tables);
+std::u16string LunarDayName(TDateTime date, LunarExtent extent = LunarExtent::Tables);
+
+// A computed day (2051..2100, LunarExtent::Computed) beside a midnight that a
+// new moon or a principal term lies within minutes of: its lunar date or its
+// term may be the neighbour's (ComputedDoubtfulDays). Never a table day.
+bool IsDoubtfulDay(TDateTime date, LunarExtent extent = LunarExtent::Tables) noexcept;
 
 // ---- Year names (switching at the lunar new year) ---------------------------
 
@@ -53,15 +72,31 @@ constexpr bool BeforeLunarNewYear(std::int32_t month, std::int32_t code) noexcep
 }
 
 // Branch and animal, e.g. "酉雞".
-std::u16string YearAnimal(TDateTime date);
+std::u16string YearAnimal(TDateTime date, LunarExtent extent = LunarExtent::Tables);
 // Stem, branch and animal, e.g. "丁酉雞".
-std::u16string YearStemBranch(TDateTime date);
+std::u16string YearStemBranch(TDateTime date, LunarExtent extent = LunarExtent::Tables);
 
 // ---- Solar terms ------------------------------------------------------------
 
-// 1..24 when a term falls on the day, else 0 (always 0 outside 1901..2050).
-std::uint16_t SolarTermIndex(std::uint16_t year, std::uint16_t month, std::uint16_t day) noexcept;
-std::u16string SolarTermName(TDateTime date);
+// 1..24 when a term falls on the day, else 0 (always 0 outside
+// 1901..LastLunarYear(extent)).
+std::uint16_t SolarTermIndex(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                             LunarExtent extent = LunarExtent::Tables) noexcept;
+std::u16string SolarTermName(TDateTime date, LunarExtent extent = LunarExtent::Tables);
+
+// The moment of a day's solar term, UTC+8, rounded to the minute. Its Day is
+// the term's day, except where the table puts a term within minutes of
+// midnight on the other side of it (小雪 1912 and a few more), or the moment
+// rounds up to the next day's 00:00.
+struct SolarTermMoment {
+    int Term = 0;       // 1..24
+    TDateTime Day = 0;  // the day of the moment
+    int Minute = 0;     // of that day, 0..1439
+
+    bool operator==(const SolarTermMoment&) const = default;
+};
+// Nothing on a day without a term.
+std::optional<SolarTermMoment> SolarTermMomentOf(TDateTime date, LunarExtent extent = LunarExtent::Tables) noexcept;
 
 // ---- Festivals and holidays -------------------------------------------------
 // The Gregorian lists take the day from `day` and the month (and for Mother's
@@ -83,7 +118,7 @@ std::string_view HolidayKey(std::int32_t day, TDateTime date);
 // Whether the key is one of the national holidays'.
 bool IsNationalHolidayKey(std::string_view key);
 // Festivals fixed by the lunar month and day, and New Year's Eve.
-std::u16string LunarFestival(TDateTime date);
+std::u16string LunarFestival(TDateTime date, LunarExtent extent = LunarExtent::Tables);
 
 // ---- Star signs -------------------------------------------------------------
 

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const LunarcalOptions& o = *parsed.Options;
-    if (!o.IcsYears || o.IcsYears->first < 1901 || o.IcsYears->second > 2050 || o.IcsYears->first > o.IcsYears->second)
+    if (!o.IcsYears || o.IcsYears->first < 1901 || o.IcsYears->second > LastLunarYear(LunarExtent::Computed) ||
+        o.IcsYears->first > o.IcsYears->second)
         Fail("ics years");
     if (o.IcsYears->second - o.IcsYears->first < 2) {  // a short export: the text itself
         const std::string text = IcsCalendarText(o.IcsYears->first, o.IcsYears->second, o.Variant, o.Anniversaries, 0);

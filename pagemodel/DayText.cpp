@@ -24,41 +24,62 @@ void AppendItem(std::u16string& out, const std::u16string& item)
 
 }  // namespace
 
-std::u16string LunarMonthWords(TDateTime date)
+std::u16string LunarMonthWords(TDateTime date, LunarExtent extent)
 {
-    const std::int32_t code = LunarDateCode(date);
+    const std::int32_t code = LunarDateCode(date, extent);
     if (code == 0) return {};
     std::u16string words = code < 0 ? u"閏" : u"";
     words += MonthWords.at(static_cast<std::size_t>(std::abs(code) / 100));
     return words;
 }
 
-std::u16string DayLineOf(TDateTime date)
+std::u16string DayLineOf(TDateTime date, LunarExtent extent)
 {
     std::u16string line = FormatDatePattern(u"yyyy-mm-dd", FormatSettings, date);
     line += u' ';
     line += WeekdayNames.at(static_cast<std::size_t>(WeekdayNumber(date)));
-    if (LunarDateCode(date) != 0) {
+    if (LunarDateCode(date, extent) != 0) {
         line += u" 農曆";
-        line += YearStemBranch(date).substr(0, 2);
+        line += YearStemBranch(date, extent).substr(0, 2);
         line += u'年';
-        line += LunarMonthWords(date);
-        line += LunarDayName(date);
+        line += LunarMonthWords(date, extent);
+        line += LunarDayName(date, extent);
     }
     return line;
 }
 
-std::u16string DayDescriptionOf(PageVariant variant, TDateTime date)
+std::u16string ClockText(int minuteOfDay)
 {
-    std::u16string text = DayLineOf(date);
+    const int m = minuteOfDay;  // [0, 1439]
+    return {static_cast<char16_t>(u'0' + m / 600), static_cast<char16_t>(u'0' + m / 60 % 10), u':',
+            static_cast<char16_t>(u'0' + m % 60 / 10), static_cast<char16_t>(u'0' + m % 10)};
+}
+
+std::u16string SolarTermWithMoment(TDateTime date, LunarExtent extent)
+{
+    const std::optional<SolarTermMoment> moment = SolarTermMomentOf(date, extent);
+    if (!moment) return {};
+    std::u16string text(SolarTermNames.at(static_cast<std::size_t>(moment->Term)));
+    text += u' ';
+    if (moment->Day != date) {
+        text += FormatDatePattern(u"yyyy-mm-dd", FormatSettings, moment->Day);
+        text += u' ';
+    }
+    text += ClockText(moment->Minute);
+    return text;
+}
+
+std::u16string DayDescriptionOf(PageVariant variant, TDateTime date, LunarExtent extent)
+{
+    std::u16string text = DayLineOf(date, extent);
     const std::int32_t day = DateDay(date);
-    AppendItem(text, LunarFestival(date));
+    AppendItem(text, LunarFestival(date, extent));
     if (variant == PageVariant::Dialog) {
         AppendItem(text, HolidayName(day, date));
     } else {
         AppendItem(text, NationalHoliday(true, day, date));
         AppendItem(text, Observance(true, day, date));
     }
-    AppendItem(text, SolarTermName(date));
+    AppendItem(text, SolarTermWithMoment(date, extent));
     return text;
 }

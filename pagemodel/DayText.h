@@ -1,21 +1,31 @@
 // One chosen day in words, for the clipboard, screen readers, tooltips and the
 // terminal: "2017-07-23 星期日 農曆丁酉年閏六月初一", then the day's festivals
-// and solar term.
+// and solar term with its moment. The lunar part covers the caller's
+// LunarExtent: 1901..2050 in the windows, on to 2100 in lunarcal.
 #pragma once
 
 #include <string>
 
 #include "MonthPage.h"
 
-// The Gregorian date, its weekday and, within 1901..2050, the lunar date:
-// "2017-07-23 星期日 農曆丁酉年閏六月初一". Outside 1901..2050 the lunar part is
-// left out. Years 1..9999.
-std::u16string DayLineOf(TDateTime date);
+// The Gregorian date, its weekday and, within the extent, the lunar date:
+// "2017-07-23 星期日 農曆丁酉年閏六月初一". Outside it the lunar part is left
+// out. Years 1..9999.
+std::u16string DayLineOf(TDateTime date, LunarExtent extent = LunarExtent::Tables);
 
 // The lunar month in words: "正月" ... "十二月", with "閏" before a leap
-// month; empty outside 1901..2050.
-std::u16string LunarMonthWords(TDateTime date);
+// month; empty outside the extent.
+std::u16string LunarMonthWords(TDateTime date, LunarExtent extent = LunarExtent::Tables);
+
+// A minute of the day (0..1439) as "HH:MM".
+std::u16string ClockText(int minuteOfDay);
+
+// A solar term with its moment, UTC+8: "立春 16:27"; where the moment lies on
+// another day than the term's day in the table, with its date:
+// "小雪 1912-11-22 23:48". Empty on a day without a term.
+std::u16string SolarTermWithMoment(TDateTime date, LunarExtent extent = LunarExtent::Tables);
 
 // DayLineOf, then each festival and holiday of the variant's lists and the
-// solar term, each after a space: "2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋".
-std::u16string DayDescriptionOf(PageVariant variant, TDateTime date);
+// solar term with its moment, each after a space:
+// "2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27".
+std::u16string DayDescriptionOf(PageVariant variant, TDateTime date, LunarExtent extent = LunarExtent::Tables);

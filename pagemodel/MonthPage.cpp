@@ -74,7 +74,8 @@ void ApplyCaptionRules(DayCell& cell, PageVariant variant, const MonthPage& page
                        TDateTime cellDate)
 {
     const VariantColours& colours = ColoursOf(variant);
-    if (cell.LunarText == u"初一") Caption(cell, LunarMonthName(cellDate), colours.LunarMonthStart);
+    const LunarExtent extent = page.Extent;
+    if (cell.LunarText == u"初一") Caption(cell, LunarMonthName(cellDate, extent), colours.LunarMonthStart);
     if (variant == PageVariant::Dialog) {
         if (std::u16string h = HolidayName(day, composed); h.size() > 3) Caption(cell, std::move(h), colours.Observance);
     } else {
@@ -86,8 +87,8 @@ void ApplyCaptionRules(DayCell& cell, PageVariant variant, const MonthPage& page
         if (std::u16string n = NationalHoliday(false, day, composed); !n.empty())
             sized(std::move(n), colours.NationalHoliday);
     }
-    if (std::u16string t = SolarTermName(cellDate); !t.empty()) Caption(cell, std::move(t), colours.SolarTerm);
-    if (std::u16string f = LunarFestival(cellDate); !f.empty()) Caption(cell, std::move(f), colours.Festival);
+    if (std::u16string t = SolarTermName(cellDate, extent); !t.empty()) Caption(cell, std::move(t), colours.SolarTerm);
+    if (std::u16string f = LunarFestival(cellDate, extent); !f.empty()) Caption(cell, std::move(f), colours.Festival);
 }
 
 }  // namespace
@@ -124,21 +125,21 @@ MonthPage NewMonthPage(PageVariant variant)
     return page;
 }
 
-std::u16string ChineseDateLineOf(TDateTime date)
+std::u16string ChineseDateLineOf(TDateTime date, LunarExtent extent)
 {
-    std::u16string line = FirstTwo(YearStemBranch(date));
+    std::u16string line = FirstTwo(YearStemBranch(date, extent));
     line += u"/";
-    line += FirstTwo(YearAnimal(date));
+    line += FirstTwo(YearAnimal(date, extent));
     line += u" 農:";
-    line += LunarMonthName(date);
-    line += LunarDayName(date);
+    line += LunarMonthName(date, extent);
+    line += LunarDayName(date, extent);
     return line;
 }
 
-std::u16string FestivalLineOf(PageVariant variant, TDateTime date)
+std::u16string FestivalLineOf(PageVariant variant, TDateTime date, LunarExtent extent)
 {
-    std::u16string line = SolarTermName(date);
-    line += LunarFestival(date);
+    std::u16string line = SolarTermName(date, extent);
+    line += LunarFestival(date, extent);
     const std::int32_t day = DateDay(date);
     line += variant == PageVariant::Dialog ? HolidayName(day, date) : Observance(true, day, date);
     return line;
@@ -155,8 +156,8 @@ void ComposePage(MonthPage& page, PageVariant variant, TDateTime date)
     page.YearText = IntegerText(p.Year);
     page.BackYearText = page.YearText;
     page.BackMonthText = page.MonthText;
-    page.ChineseDateLine = ChineseDateLineOf(date);
-    page.FestivalLine = FestivalLineOf(variant, date);
+    page.ChineseDateLine = ChineseDateLineOf(date, page.Extent);
+    page.FestivalLine = FestivalLineOf(variant, date, page.Extent);
 
     ResetCells(page, variant);
 
@@ -172,7 +173,7 @@ void ComposePage(MonthPage& page, PageVariant variant, TDateTime date)
             cell.DayText = IntegerText(k);
             cell.DayTag = variant == PageVariant::Dialog ? k : i;
             cell.LunarTag = cell.DayTag;
-            cell.LunarText = LunarDayName(cellDate);
+            cell.LunarText = LunarDayName(cellDate, page.Extent);
             ApplyCaptionRules(cell, variant, page, k, date, cellDate);
             if (k == p.Day) {
                 page.Box = SelectionBox{i, CellAnchor::DayLabel, offset.x, offset.y};
@@ -191,6 +192,6 @@ void RefreshDayInfo(MonthPage& page, PageVariant variant, TDateTime date, int da
     const BoxOffset offset = BoxOffsetFor(variant, boxAnchor);
     page.Box = SelectionBox{cell, boxAnchor, offset.x, offset.y};
     page.StarSignLine = StarSignOfDay(day, date, SimplifiedFish(variant));
-    page.ChineseDateLine = ChineseDateLineOf(date);
-    page.FestivalLine = FestivalLineOf(variant, date);
+    page.ChineseDateLine = ChineseDateLineOf(date, page.Extent);
+    page.FestivalLine = FestivalLineOf(variant, date, page.Extent);
 }

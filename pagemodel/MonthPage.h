@@ -70,6 +70,9 @@ struct MonthPage {
     SelectionBox Box;
     PageTemplate Template;
     bool Composed = false;
+    // The years whose lunar texts and terms the page shows: the windows keep
+    // to the tables (1901..2050); lunarcal sets Computed (to 2100).
+    LunarExtent Extent = LunarExtent::Tables;
 
     bool operator==(const MonthPage&) const = default;
 
@@ -92,5 +95,5 @@ void ComposePage(MonthPage& page, PageVariant variant, TDateTime date);
 void RefreshDayInfo(MonthPage& page, PageVariant variant, TDateTime date, int day, int cell, CellAnchor anchor);
 
 // The information lines of a date, as the page shows them.
-std::u16string ChineseDateLineOf(TDateTime date);
-std::u16string FestivalLineOf(PageVariant variant, TDateTime date);
+std::u16string ChineseDateLineOf(TDateTime date, LunarExtent extent = LunarExtent::Tables);
+std::u16string FestivalLineOf(PageVariant variant, TDateTime date, LunarExtent extent = LunarExtent::Tables);

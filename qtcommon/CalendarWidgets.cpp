@@ -9,6 +9,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <malloc.h>
@@ -20,6 +24,7 @@
 
 #include "DayText.h"
 #include "KeyNavigation.h"
+#include "ScreenReader.h"
 #include "StoredDays.h"
 
 QString ToQString(std::u16string_view text)
@@ -149,6 +154,38 @@ void SetMonthMenuTexts(const QObject& owner)
 
 namespace {
 
+// Keys in a decade's submenu: Escape closes the whole year menu, back to the
+// day; Left goes back to the decades, and screen readers hear the decade.
+class DecadeMenuKeys : public QObject {
+public:
+    explicit DecadeMenuKeys(QMenu& top) : QObject(&top), top_(top) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            if (auto* sub = qobject_cast<QMenu*>(watched)) sub->hide();
+            top_.hide();
+            return true;
+        }
+        if (key == Qt::Key_Left) {
+            QTimer::singleShot(0, &top_, [&top = top_] {
+                QAction* decade = top.activeAction();
+                if (!decade || !top.isVisible() || QApplication::activePopupWidget() != &top) return;
+                QAccessibleEvent focus(&top, QAccessible::Focus);
+                focus.setChild(static_cast<int>(top.actions().indexOf(decade)));
+                QAccessible::updateAccessibility(&focus);
+            });
+        }
+        return false;
+    }
+
+private:
+    QMenu& top_;
+};
+
 // Holds what a year menu's items will run until the menu first opens; a child
 // of the menu, found by EnsureYearMenu.
 class YearMenuFiller : public QObject {
@@ -163,11 +200,18 @@ public:
     {
         if (filled_) return;
         filled_ = true;
+        auto* keys = new DecadeMenuKeys(menu_);
         for (int g = 0; g <= 14; ++g) {
             const int decade = 1900 + 10 * g;
-            QMenu* sub = menu_.addMenu(QString::number(decade));
+            auto* sub = new QMenu(QString::number(decade), &menu_);
+            // Screen readers name a decade by the years it holds ("2011–2020").
+            NameMenuItemsForScreenReaders(*sub);
+            menu_.addMenu(sub);
+            sub->installEventFilter(keys);
             sub->setObjectName(u"MenuYear_"_qs + QString::number(decade));
             sub->menuAction()->setObjectName(sub->objectName());
+            sub->menuAction()->setProperty("accessibleName",
+                                           QString::number(decade + 1) + u"–"_qs + QString::number(decade + 10));
             for (int y = decade + 1; y <= decade + 10; ++y) {
                 QAction* item = sub->addAction(QString::number(y));
                 item->setObjectName(u"MenuYear_"_qs + QString::number(y));
@@ -313,6 +357,27 @@ void TLabel::paintEvent(QPaintEvent*)
     }
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect(), static_cast<int>(alignment()) | Qt::TextSingleLine, text());
+    if (hasFocus()) {
+        p.setFont(font());
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(4, 4, -4, -4);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+void TLabel::keyPressEvent(QKeyEvent* event)
+{
+    // A label that acts, when it has the focus, is pressed as a button is.
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (press && AccessibleRole == QAccessible::Button && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (event->isAutoRepeat()) return;
+        emit MouseDown(Qt::LeftButton);
+        emit Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 bool TLabel::event(QEvent* event)
@@ -349,14 +414,7 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (Label()->AccessibleRole == QAccessible::ListItem) {
-            s.selectable = true;
-            s.selected = Label()->Chosen;
-            s.focusable = true;
-            s.focused = Label()->Chosen && Label()->isActiveWindow();
-        }
-        return s;
+        return QAccessibleWidget::state();
     }
 
     QStringList actionNames() const override
@@ -482,6 +540,7 @@ void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabe
 
 void NameControlsForScreenReaders(TLabel& today, TLabel& month, TLabel& year, QMenu& monthMenu, QMenu& yearMenu)
 {
+    NameMenuItemsForScreenReaders(yearMenu);
     today.setAccessibleName(u"今天"_qs);
     today.AccessibleRole = QAccessible::Button;
     month.setAccessibleDescription(u"按 M 選擇月份"_qs);
@@ -498,28 +557,8 @@ void DescribeDayCells(const MonthPage& page, PageVariant variant, const std::arr
             const std::optional<TDateTime> date = CellDate(page, i);
             return date ? ToQString(DayDescriptionWithAnniversaries(variant, *date)) : QString();
         };
-        for (TLabel* label : {days[static_cast<std::size_t>(i)], lunars[static_cast<std::size_t>(i)]}) {
-            label->AccessibleRole = QAccessible::ListItem;
+        for (TLabel* label : {days[static_cast<std::size_t>(i)], lunars[static_cast<std::size_t>(i)]})
             label->Describe = describe;
-        }
-    }
-}
-
-namespace {
-std::function<void(const QAccessibleEvent&)> announcementObserver;
-}
-
-void SetAnnouncementObserver(std::function<void(const QAccessibleEvent&)> observer)
-{
-    announcementObserver = std::move(observer);
-}
-
-void AnnounceChosenDay(TLabel& cell)
-{
-    for (const QAccessible::Event type : {QAccessible::Focus, QAccessible::Selection}) {
-        QAccessibleEvent event(&cell, type);
-        if (announcementObserver) announcementObserver(event);
-        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -621,14 +660,29 @@ QAction* CheckItem(const QList<QAction*>& items, int value)
 
 void MarkShownMonthAndYear(QMenu& monthMenu, QMenu& yearMenu, const MonthPage& page)
 {
-    QObject::connect(&monthMenu, &QMenu::aboutToShow, &monthMenu, [&monthMenu, &page] {
-        if (QAction* item = CheckItem(monthMenu.actions(), HeaderNumberOf(page.MonthText).value_or(0))) monthMenu.setActiveAction(item);
+    // Each menu highlights its item again once it is on screen, so that
+    // screen readers hear it; the year menu opens the decade's submenu only
+    // then, on top, so that the arrow keys and Return go to the years.
+    const auto once = [](QMenu& menu, QAction* item) {
+        QTimer::singleShot(0, &menu, [&menu, item = QPointer<QAction>(item)] {
+            if (item && menu.isVisible() && !menu.activeAction()) menu.setActiveAction(item);
+            else if (item && menu.isVisible() && menu.activeAction() == item && !item->menu()) {
+                menu.setActiveAction(nullptr);
+                menu.setActiveAction(item);
+            }
+        });
+    };
+    QObject::connect(&monthMenu, &QMenu::aboutToShow, &monthMenu, [&monthMenu, &page, once] {
+        if (QAction* item = CheckItem(monthMenu.actions(), HeaderNumberOf(page.MonthText).value_or(0))) {
+            monthMenu.setActiveAction(item);
+            once(monthMenu, item);
+        }
     });
-    QObject::connect(&yearMenu, &QMenu::aboutToShow, &yearMenu, [&yearMenu, &page] {
+    QObject::connect(&yearMenu, &QMenu::aboutToShow, &yearMenu, [&yearMenu, &page, once] {
         const int year = HeaderNumberOf(page.YearText).value_or(0);
         for (QAction* decade : yearMenu.actions()) {
             if (!decade->menu()) continue;
-            if (CheckItem(decade->menu()->actions(), year)) yearMenu.setActiveAction(decade);
+            if (CheckItem(decade->menu()->actions(), year)) once(yearMenu, decade);
         }
     });
 }

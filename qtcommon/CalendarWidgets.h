@@ -101,6 +101,8 @@ protected:
     // width, so that nothing is cut off.
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    // Return, Enter and Space press a focused label whose role is Button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Fit();
@@ -152,17 +154,14 @@ void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabe
 // and the two menus are named.
 void NameControlsForScreenReaders(TLabel& today, TLabel& month, TLabel& year, QMenu& monthMenu, QMenu& yearMenu);
 
-// The day cells speak for their days: each label of a visible cell is a list
-// item for screen readers, described by DayDescriptionOf its date (also its
-// tooltip), and the chosen cell's labels are selected. `page` must outlive the labels.
+// The day cells' words: each label of a visible cell is described by
+// DayDescriptionOf its date, as its tooltip and for the day grid's item that
+// speaks for the cell (ScreenReader.h). `page` must outlive the labels.
 void DescribeDayCells(const MonthPage& page, PageVariant variant, const std::array<TLabel*, CellCount + 1>& days,
                       const std::array<TLabel*, CellCount + 1>& lunars);
 
-// Tells screen readers that `cell` now holds the chosen day (focus and
-// selection events on its day label).
-void AnnounceChosenDay(TLabel& cell);
-// Sees each event AnnounceChosenDay sends, whether or not a screen reader
-// listens; tests set it.
+// Sees each event sent to screen readers for the days and the status line
+// (SendAccessibleEvent), whether or not a screen reader listens; tests set it.
 void SetAnnouncementObserver(std::function<void(const QAccessibleEvent&)> observer);
 
 // ---- the keyboard, the wheel and the menus ----------------------------------

@@ -33,6 +33,9 @@ std::string Uid(TDateTime date, const std::string& kind, std::string_view key)
     return DateDigits(date) + "-" + kind + "-" + hash + "@lunarcal";
 }
 
+// The export reaches as far as lunarcal: the computed years too.
+constexpr LunarExtent Extent = LunarExtent::Computed;
+
 // `key` says what the event is, whatever its text: a solar term's number, a
 // festival's lunar day, a holiday's key from the engine's lists.
 void Add(std::vector<CalendarEvent>& events, TDateTime date, const char* kind, const std::u16string& text,
@@ -48,9 +51,23 @@ std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n /
 // month's last day, by its name.
 std::string FestivalKey(TDateTime date)
 {
-    const std::optional<LunarDate> lunar = LunarDateOf(date);
+    const std::optional<LunarDate> lunar = LunarDateOf(date, Extent);
     if (!lunar || lunar->Day >= 29) return "festival-eve";
     return "festival-" + TwoDigits(lunar->Month) + TwoDigits(lunar->Day);
+}
+
+// A term's moment: "立春 2024-02-04 16:27 (UTC+8)".
+std::string TermMomentText(TDateTime date)
+{
+    const std::optional<SolarTermMoment> m = SolarTermMomentOf(date, Extent);
+    if (!m) return {};
+    std::u16string text(SolarTermNames[static_cast<std::size_t>(m->Term)]);
+    text += u' ';
+    text += FormatDatePattern(u"yyyy-mm-dd", FormatSettings, m->Day);
+    text += u' ';
+    text += ClockText(m->Minute);
+    text += u" (UTC+8)";
+    return ToUtf8(text);
 }
 
 icaltimetype DateValue(TDateTime date)
@@ -75,9 +92,9 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
     for (TDateTime date = first; date <= last; date += 1) {
         const DateParts p = SplitDate(date);
         const std::int32_t day = p.Day;
-        if (const std::u16string term = SolarTermName(date); !term.empty())
-            Add(events, date, "term", term, "term-" + TwoDigits(SolarTermIndex(p.Year, p.Month, p.Day)));
-        if (const std::u16string festival = LunarFestival(date); !festival.empty())
+        if (const std::u16string term = SolarTermName(date, Extent); !term.empty())
+            Add(events, date, "term", term, "term-" + TwoDigits(SolarTermIndex(p.Year, p.Month, p.Day, Extent)));
+        if (const std::u16string festival = LunarFestival(date, Extent); !festival.empty())
             Add(events, date, "festival", festival, FestivalKey(date));
         // One holiday, one key, in either variant's list.
         if (variant == PageVariant::Dialog) {
@@ -96,7 +113,7 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
         const std::string key = a.Name + "=" + (a.Day.Leap ? "L" : "") + std::to_string(a.Day.Month) + "-" +
                                 std::to_string(a.Day.Day);
         for (int lunarYear = fromYear - 1; lunarYear <= toYear; ++lunarYear) {
-            const auto date = LunarAnniversary(lunarYear, a.Day.Month, a.Day.Leap, a.Day.Day);
+            const auto date = LunarAnniversary(lunarYear, a.Day.Month, a.Day.Leap, a.Day.Day, Extent);
             if (!date || *date < first || *date > last) continue;
             events.push_back({*date, "anniversary", a.Name, Uid(*date, "anniversary", key)});
         }
@@ -167,7 +184,9 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
         icalcomponent_add_property(event, icalproperty_new_summary(e.Summary.c_str()));
         icalcomponent_add_property(event, icalproperty_new_categories(CategoryOf(e.Kind).c_str()));
         if (e.Kind == "anniversary")
-            icalcomponent_add_property(event, icalproperty_new_description(ToUtf8(DayLineOf(e.Date)).c_str()));
+            icalcomponent_add_property(event, icalproperty_new_description(ToUtf8(DayLineOf(e.Date, Extent)).c_str()));
+        if (e.Kind == "term")
+            icalcomponent_add_property(event, icalproperty_new_description(TermMomentText(e.Date).c_str()));
         icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         if (e.Kind == "anniversary" && remindDays) {
             icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);

@@ -1,6 +1,8 @@
 // The calendar as an iCalendar file (RFC 5545): all-day events for the solar
 // terms, the lunar festivals, the holidays and observances of a page variant
-// and named lunar anniversaries, for Gregorian years within 1901..2050.
+// and named lunar anniversaries, for Gregorian years within 1901..2100 (the
+// computed lunar calendar after 2050). A solar term's event describes its
+// moment, UTC+8.
 #pragma once
 
 #include <cstdint>

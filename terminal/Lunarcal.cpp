@@ -38,7 +38,7 @@ constexpr const char* Usage =
     "day of a lunar date, the next days of a lunar anniversary, or an iCalendar file.\n"
     "\n"
     "  DATE               YYYY-MM-DD (that day chosen) or YYYY-MM (the 1st chosen);\n"
-    "                     today when absent. Years 1 to 9999; lunar texts for 1901-2050.\n"
+    "                     today when absent. Years 1 to 9999; lunar texts for 1901-2100.\n"
     "  -y, --year [YEAR]  the twelve months of YEAR (this year when absent), three to\n"
     "                     a row when they fit, today marked; --json: the twelve pages\n"
     "  --day [DATE]       the day (today when absent) in words on one line, as Ctrl+C\n"
@@ -46,15 +46,15 @@ constexpr const char* Usage =
     "  --lunar Y-M-D      the Gregorian day of a lunar date: Y the lunar year (the one\n"
     "                     whose first month begins in Gregorian year Y), M 1-12, with\n"
     "                     閏 or L before it for a leap month (2017-L6-1, 2017-閏6-1).\n"
-    "                     The table holds lunar 1900-11-11 (1 January 1901) to\n"
-    "                     2050-11-18 (31 December 2050)\n"
+    "                     The calendar holds lunar 1900-11-11 (1 January 1901) to\n"
+    "                     2100-12-1 (31 December 2100)\n"
     "  --next N           with --lunar M-D: the next N days of that lunar anniversary,\n"
     "                     from today or from --from DATE. In a year whose month has 29\n"
     "                     days the 30th falls on the 29th; a leap-month anniversary\n"
     "                     falls in the ordinary month of that number in years without\n"
     "                     that leap month\n"
     "  --ics FROM[..TO]   an iCalendar file of the Gregorian years FROM to TO (1901 to\n"
-    "                     2050): solar terms, lunar festivals, the variant's holidays\n"
+    "                     2100): solar terms, lunar festivals, the variant's holidays\n"
     "  --anniversary NAME=M-D\n"
     "                     with --ics: an event NAME on lunar M-D in every lunar year, by\n"
     "                     the rule of --next; may be given more than once. NAME: 1 to\n"
@@ -95,6 +95,9 @@ bool IsBlank(std::string_view utf8)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\u3000' && c != u'\u00A0') return false;
     return true;
 }
+
+// lunarcal shows the published tables' years and the computed ones after them.
+constexpr LunarExtent Extent = LunarExtent::Computed;
 
 // ---- text rendering ---------------------------------------------------------
 
@@ -148,7 +151,7 @@ Rgb RgbOf(CellColour c, PageVariant variant)
 
 // A colour of the page as one of the terminal's own eight colours (SGR 31 to
 // 36), which its theme makes readable on its background, dark or light: the
-// hue decides. Black, greys and the page's ordinary caption colour take the
+// hue decides; orange (the dialog's holidays and festivals) takes magenta. Black, greys and the page's ordinary caption colour take the
 // terminal's own text colour.
 std::string Foreground(Rgb c, CellColour plain = 0, PageVariant variant = PageVariant::Dialog)
 {
@@ -161,7 +164,7 @@ std::string Foreground(Rgb c, CellColour plain = 0, PageVariant variant = PageVa
                              : 60 * (4 + (static_cast<double>(c.r) - c.g) / d);
     if (hue < 0) hue += 360;
     const int code = hue < 15 || hue >= 330 ? 31   // red
-                     : hue < 70            ? 33   // orange, yellow
+                     : hue < 70            ? 35   // orange, yellow: a terminal's yellow fades on white
                      : hue < 165           ? 32   // green
                      : hue < 195           ? 36   // cyan
                      : hue < 265           ? 34   // blue
@@ -233,6 +236,25 @@ constexpr std::size_t FullCell = 10, CompactCell = 5, YearGap = 3;
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+std::string DateText(TDateTime date) { return ToUtf8(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, date)); }
+
+// A day's solar term moment (UTC+8): "term_date" "YYYY-MM-DD" (the term's day
+// but where the table's day lies across midnight from the moment) and
+// "term_time" "HH:MM", both null on a day without a term; "doubtful": a new
+// moon or principal term lies within minutes of one of its midnights.
+void AddMomentAndDoubt(Json& o, std::optional<TDateTime> date)
+{
+    const std::optional<SolarTermMoment> moment = date ? SolarTermMomentOf(*date, Extent) : std::nullopt;
+    if (moment) {
+        o["term_date"] = DateText(moment->Day);
+        o["term_time"] = ToUtf8(ClockText(moment->Minute));
+    } else {
+        o["term_date"] = nullptr;
+        o["term_time"] = nullptr;
+    }
+    o["doubtful"] = date && IsDoubtfulDay(*date, Extent);
+}
+
 Json PageObject(const MonthPage& page, PageVariant variant)
 {
     Json o;
@@ -249,10 +271,16 @@ Json PageObject(const MonthPage& page, PageVariant variant)
                     {"offset_x", page.Box.OffsetX},
                     {"offset_y", page.Box.OffsetY}};
     Json cells = Json::array();
+    const int year = ParseInteger(page.YearText), month = ParseInteger(page.MonthText);
     for (int i = 1; i <= CellCount; ++i) {
         const DayCell& c = page.Cell(i);
         Json cell;
         cell["index"] = i;
+        std::optional<TDateTime> date;
+        if (c.Visible && page.Composed)
+            date = MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                            static_cast<std::uint16_t>(ParseInteger(c.DayText)));
+        cell["date"] = date ? Json(DateText(*date)) : Json(nullptr);
         cell["visible"] = c.Visible;
         cell["day_text"] = ToUtf8(c.DayText);
         cell["day_tag"] = c.DayTag;
@@ -263,6 +291,7 @@ Json PageObject(const MonthPage& page, PageVariant variant)
         cell["lunar_colour"] = c.LunarColour;
         cell["lunar_size"] = c.LunarSize ? Json(*c.LunarSize) : Json(nullptr);
         cell["background"] = c.Background ? Json(*c.Background) : Json(nullptr);
+        AddMomentAndDoubt(cell, date);
         cells.push_back(std::move(cell));
     }
     o["cells"] = std::move(cells);
@@ -292,7 +321,7 @@ std::string PageText(const Json& page, const std::string& indent)
 // A day as the lunar conversions print it.
 Json DayObject(PageVariant variant, TDateTime date)
 {
-    const std::optional<LunarDate> lunar = LunarDateOf(date);  // nothing outside the table (--day)
+    const std::optional<LunarDate> lunar = LunarDateOf(date, Extent);  // nothing outside the range (--day)
     const int weekday = WeekdayNumber(date);  // 1 Sunday .. 7 Saturday
     Json o;
     o["date"] = ToUtf8(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, date));
@@ -301,8 +330,9 @@ Json DayObject(PageVariant variant, TDateTime date)
     o["lunar_month"] = lunar ? Json(lunar->Month) : Json(nullptr);
     o["leap"] = lunar ? Json(lunar->Leap) : Json(nullptr);
     o["lunar_day"] = lunar ? Json(lunar->Day) : Json(nullptr);
-    o["day_line"] = ToUtf8(DayLineOf(date));
-    o["description"] = ToUtf8(DayDescriptionOf(variant, date));
+    o["day_line"] = ToUtf8(DayLineOf(date, Extent));
+    o["description"] = ToUtf8(DayDescriptionOf(variant, date, Extent));
+    AddMomentAndDoubt(o, date);
     return o;
 }
 
@@ -319,13 +349,13 @@ std::string ProblemText(const LunarDate& d, LunarDateProblem problem)
     const std::string shown = "lunar " + LunarText(d, true);
     switch (problem) {
     case LunarDateProblem::YearOutOfRange:
-        return shown + " lies outside the table: lunar years 1900 to 2050 (1900-11-11 to 2050-11-18)";
+        return shown + " lies outside the calendar: lunar years 1900 to 2100 (1900-11-11 to 2100-12-1)";
     case LunarDateProblem::BeforeTable:
-        return shown + " lies before 1 January 1901 (lunar 1900-11-11), where the table begins";
+        return shown + " lies before 1 January 1901 (lunar 1900-11-11), where the calendar begins";
     case LunarDateProblem::AfterTable:
-        return shown + " lies after 31 December 2050 (lunar 2050-11-18), where the table ends";
+        return shown + " lies after 31 December 2100 (lunar 2100-12-1), where the calendar ends";
     case LunarDateProblem::NoSuchLeapMonth: {
-        const int leap = LeapMonthOfLunarYear(d.Year);
+        const int leap = LeapMonthOfLunarYear(d.Year, Extent);
         return "lunar year " + std::to_string(d.Year) + " has no leap month " + std::to_string(d.Month) +
                (leap ? " (its leap month repeats month " + std::to_string(leap) + ")" : " (it has no leap month)");
     }
@@ -357,6 +387,7 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
     for (int month = 1; month <= 12; ++month) {
         const bool todaysMonth = thisYear && DateMonth(today) == month;
         MonthPage page = NewMonthPage(o.Variant);
+        page.Extent = Extent;
         ComposePage(page, o.Variant,
                     todaysMonth ? today : MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month), 1));
         marked.push_back(todaysMonth ? page.Box.Cell : 0);
@@ -397,13 +428,13 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
 
 int LunarToGregorian(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
 {
-    const LunarToSolarResult r = LunarToSolar(*o.Lunar);
+    const LunarToSolarResult r = LunarToSolar(*o.Lunar, Extent);
     if (!r.Date) {
         err << "lunarcal: " << ProblemText(*o.Lunar, r.Problem) << "\n";
         return 2;
     }
     if (o.Json) out << DayObject(o.Variant, *r.Date).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-    else out << ToUtf8(DayDescriptionOf(o.Variant, *r.Date)) << "\n";
+    else out << ToUtf8(DayDescriptionOf(o.Variant, *r.Date, Extent)) << "\n";
     return 0;
 }
 
@@ -411,23 +442,24 @@ int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream&
 {
     const TDateTime from = o.From ? *o.From : Today(err);
     const LunarDate& day = *o.Lunar;
-    int lunarYear = 2051;  // nothing after the table
-    if (const auto lunar = LunarDateOf(from)) lunarYear = lunar->Year;
+    const int lastYear = LastLunarYear(Extent);
+    int lunarYear = lastYear + 1;  // nothing after the calendar's end
+    if (const auto lunar = LunarDateOf(from, Extent)) lunarYear = lunar->Year;
     else if (DateYear(from) < 1901) lunarYear = 1900;
     std::vector<TDateTime> dates;
-    for (; lunarYear <= 2050 && static_cast<int>(dates.size()) < *o.Next; ++lunarYear)
-        if (const auto date = LunarAnniversary(lunarYear, day.Month, day.Leap, day.Day); date && *date >= from)
+    for (; lunarYear <= lastYear && static_cast<int>(dates.size()) < *o.Next; ++lunarYear)
+        if (const auto date = LunarAnniversary(lunarYear, day.Month, day.Leap, day.Day, Extent); date && *date >= from)
             dates.push_back(*date);
     if (o.Json) {
         Json list = Json::array();
         for (TDateTime d : dates) list.push_back(DayObject(o.Variant, d));
         out << list.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
     } else {
-        for (TDateTime d : dates) out << ToUtf8(DayDescriptionOf(o.Variant, d)) << "\n";
+        for (TDateTime d : dates) out << ToUtf8(DayDescriptionOf(o.Variant, d, Extent)) << "\n";
     }
     if (static_cast<int>(dates.size()) < *o.Next)
         err << "lunarcal: only " << dates.size() << " of " << *o.Next
-            << " days lie within the table, which ends on 31 December 2050\n";
+            << " days lie within the calendar, which ends on 31 December 2100\n";
     return 0;
 }
 
@@ -436,7 +468,7 @@ int DayDescription(const LunarcalOptions& o, std::ostream& out, std::ostream& er
 {
     const TDateTime date = o.Date ? *o.Date : Today(err);
     if (o.Json) out << Dump(DayObject(o.Variant, date)) << "\n";
-    else out << ToUtf8(DayDescriptionOf(o.Variant, date)) << "\n";
+    else out << ToUtf8(DayDescriptionOf(o.Variant, date, Extent)) << "\n";
     return 0;
 }
 
@@ -606,8 +638,8 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             if (!AllDigits(from) || !AllDigits(to) || from.size() > 4 || to.size() > 4)
                 return fail("--ics takes years FROM or FROM..TO, not " + Quoted(*v));
             const int a = Number(from), b = Number(to);
-            if (a < 1901 || b > 2050 || a > b)
-                return fail("--ics years must run forwards within 1901..2050, not " + Quoted(*v));
+            if (a < 1901 || b > 2100 || a > b)
+                return fail("--ics years must run forwards within 1901..2100, not " + Quoted(*v));
             options.IcsYears = std::pair{a, b};
         } else if (name == "--day") {
             if (!flag(options.DayLine)) return fail("--day takes no value; the DATE follows it");
@@ -755,6 +787,7 @@ int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::os
     if (o.YearView) return YearView(o, out, err, env, colour);
 
     MonthPage page = NewMonthPage(o.Variant);
+    page.Extent = Extent;
     ComposePage(page, o.Variant, o.Date ? *o.Date : Today(err));
     if (o.Json) out << RenderPageJson(page, o.Variant);
     else out << RenderPageText(page, o.Variant, colour, ChooseLayout(env));

@@ -139,7 +139,7 @@ private slots:
         auto host = OpenHost({2027, 8, 8});
         QGuiApplication::clipboard()->clear();
         PressKeys(host->fram_Calendar1, u"Ctrl+C"_qs);
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"_qs);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs);
         PressKeys(host->fram_Calendar1, u"Up, Ctrl+C"_qs);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"2027-08-01 星期日 農曆丁未年六月廿九"_qs);
     }
@@ -170,11 +170,17 @@ private slots:
         QTest::keyClick(f.MenuMonth, Qt::Key_Return);
         QTRY_COMPARE(Header(f), u"2017-6"_qs);
 
+        // Y opens the decade's years on top, the shown year highlighted.
         PressKeys(&f, u"Y"_qs);
-        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(f.MenuYear));
         QCOMPARE(CheckedItems(*f.MenuYear), QStringList{u"2017"_qs});
+        auto* decade = f.MenuYear->findChild<QMenu*>(u"MenuYear_2010"_qs);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(decade));
         QCOMPARE(f.MenuYear->activeAction()->text(), u"2010"_qs);
-        f.MenuYear->close();
+        QCOMPARE(decade->activeAction()->text(), u"2017"_qs);
+        // Escape closes the whole menu, back to the days.
+        QTest::keyClick(decade, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY(f.Days->hasFocus());
         PressKeys(&f, u"Ctrl+PgUp"_qs);
         f.MenuYear->popup(f.mapToGlobal(QPoint(50, 50)));
         QCOMPARE(CheckedItems(*f.MenuYear), QStringList{u"2016"_qs});
@@ -196,35 +202,68 @@ private slots:
         QCOMPARE(Header(f), u"2017-7"_qs);
     }
 
-    // The frame's lists: long holiday names, observances apart.
+    // The frame's lists: long holiday names, observances apart; one list
+    // item a day, named by the day in words.
     void cellDescriptions_data()
     {
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("description");
         QTest::newRow("leap month") << QDate(2017, 7, 23) << u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs;
         QTest::newRow("festival") << QDate(2010, 2, 28) << u"2010-02-28 星期日 農曆庚寅年正月十五 元宵節 228紀念日"_qs;
-        QTest::newRow("solar term") << QDate(2027, 8, 8) << u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"_qs;
+        QTest::newRow("solar term") << QDate(2027, 8, 8) << u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs;
     }
     void cellDescriptions()
     {
         QFETCH(QDate, day);
         QFETCH(QString, description);
         auto host = OpenHost(day);
-        const Tfram_Calendar& f = *host->fram_Calendar1;
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        QTRY_VERIFY(f.Days->hasFocus());
+        QCOMPARE(CheckDayList(*host, f.Days, PageVariant::Frame, day), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.Days)->focusChild()->text(QAccessible::Name), description);
         const auto chosen = static_cast<std::size_t>(f.Page.Box.Cell);
-        for (TLabel* label : {f.DayLabels[chosen], f.LunarLabels[chosen]}) {
-            QCOMPARE(AccessibleText(label, QAccessible::Description), description);
-            QCOMPARE(AccessibleRoleOf(label), QAccessible::ListItem);
-            QVERIFY(QAccessible::queryAccessibleInterface(label)->state().selected);
-        }
         QCOMPARE(f.DayLabels[chosen]->text(), QString::number(day.day()));
-        for (std::size_t i = 1; i <= CellCount; ++i) {
-            TLabel* label = f.DayLabels[i];
-            const QString expected =
-                label->isVisible() ? DescriptionOf(PageVariant::Frame, QDate(day.year(), day.month(), label->text().toInt()))
-                                   : QString();
-            QCOMPARE(AccessibleText(label, QAccessible::Description), expected);
-        }
+        for (TLabel* label : {f.DayLabels[chosen], f.LunarLabels[chosen]}) QCOMPARE(label->Describe(), description);
+    }
+
+    // The window keeps its title but is named by the program for screen
+    // readers, with the keys as its description; the focus is on the chosen
+    // day, never on an unnamed object; Tab goes to the badge and back.
+    void windowFocusAndTab()
+    {
+        auto host = OpenHost({2017, 8, 28});
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        QCOMPARE(host->windowTitle(), u"Form1"_qs);
+        QCOMPARE(AccessibleText(host.get(), QAccessible::Name), u"農曆觸控月曆"_qs);
+        QCOMPARE(AccessibleRoleOf(host.get()), QAccessible::Window);
+        QVERIFY(AccessibleText(host.get(), QAccessible::Description).contains(u"Ctrl+PgUp/PgDn"_qs));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Days));
+        QCOMPARE(CheckFocusableNamed(*host), QString());
+        QTest::keyClick(f.Days, Qt::Key_Return);
+        QTest::keyClick(f.Days, Qt::Key_Space);
+        QCOMPARE(Chosen(f.Page), QDate(2017, 8, 28));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.lbl_TodayDay));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Days));
+        // From the badge a day key takes the focus back to the days.
+        f.lbl_TodayDay->setFocus();
+        QTest::keyClick(f.lbl_TodayDay, Qt::Key_Right);
+        QCOMPARE(Chosen(f.Page), QDate(2017, 8, 29));
+        QVERIFY(f.Days->hasFocus());
+    }
+
+    // Ctrl+C is confirmed by the program: a notification with the copied words.
+    void copyIsConfirmed()
+    {
+        auto host = OpenHost({2017, 8, 28});
+        Tfram_Calendar& f = *host->fram_Calendar1;
+        Announcements heard;
+        PressKeys(&f, u"Ctrl+C"_qs);
+        const QString copied = u"2017-08-28 星期一 農曆丁酉年七月初七 七夕節"_qs;
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QCOMPARE(f.Status->LastMessage(), u"已複製："_qs + copied);
+        QVERIFY(heard.Has(QAccessible::ObjectShow));
     }
 
     void tooltip()
@@ -247,17 +286,19 @@ private slots:
     {
         auto host = OpenHost({2017, 7, 23});
         Tfram_Calendar& f = *host->fram_Calendar1;
+        QTRY_VERIFY(f.Days->hasFocus());
         Announcements heard;
+        heard.Clear();
         PressKeys(&f, u"Down"_qs);
         QCOMPARE(Chosen(f.Page), QDate(2017, 7, 30));
-        QVERIFY(heard.OnlyFor(f.DayLabels[static_cast<std::size_t>(f.Page.Box.Cell)]));
+        QVERIFY(heard.OnlyFor(DayItem(f.Days, 30)));
         heard.Clear();
         TLabel* other = f.LunarLabels[12];
         QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(20, 5));
-        QVERIFY(heard.OnlyFor(f.DayLabels[12]));
+        QVERIFY(heard.OnlyFor(DayItem(f.Days, f.DayLabels[12]->text().toInt())));
         heard.Clear();
         PressKeys(&f, u"Ctrl+C"_qs);
-        QVERIFY(heard.None());
+        QVERIFY(!heard.Has(QAccessible::Focus) && !heard.Has(QAccessible::Selection));
     }
 };
 

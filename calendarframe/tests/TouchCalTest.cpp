@@ -738,12 +738,18 @@ private slots:
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
         TLabel* target = f.findChild<TLabel*>(label);
+        // The menu open (the year menu opens its decade's submenu on top).
+        const auto open = [] {
+            QWidget* popup = QApplication::activePopupWidget();
+            while (popup && qobject_cast<QMenu*>(popup->parentWidget())) popup = popup->parentWidget();
+            return popup ? popup->objectName() : QString();
+        };
         // A right click, and a long press for touch screens.
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(10, 10));
-        QCOMPARE(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->objectName() : QString(), menu);
-        QApplication::activePopupWidget()->close();
+        QCOMPARE(open(), menu);
+        f.findChild<QMenu*>(menu)->close();
         HoldWith(Input::Mouse, *host, At(*host, target, {10, 10}), 650);
-        QCOMPARE(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->objectName() : QString(), menu);
+        QCOMPARE(open(), menu);
         QCOMPARE(Header(f), u"2017-7"_qs);
     }
 };

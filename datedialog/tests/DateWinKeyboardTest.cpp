@@ -90,7 +90,8 @@ private slots:
     }
 
     // Every key, sent to each arrow button in turn: whichever has the focus,
-    // the key does the same.
+    // the key does the same, and a key that moves the day or the page takes
+    // the focus to the days.
     void keys_data()
     {
         AddKeyColumnsAndCommonRows();
@@ -120,7 +121,8 @@ private slots:
             PressKeys(focus, keys);
             QCOMPARE(Header(*d), header);
             VerifyShowsChosen(*d, chosen);
-            QVERIFY2(focus->hasFocus(), name);  // the arrow keys move no focus
+            if (QTest::currentDataTag() == QByteArray("other keys do nothing")) QVERIFY2(focus->hasFocus(), name);
+            else QVERIFY2(d->Days->hasFocus(), name);
         }
     }
 
@@ -129,7 +131,7 @@ private slots:
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("text");
         QTest::newRow("leap month") << QDate(2017, 7, 23) << u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs;
-        QTest::newRow("festivals and term") << QDate(2027, 8, 8) << u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"_qs;
+        QTest::newRow("festivals and term") << QDate(2027, 8, 8) << u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs;
     }
     void copyChosenDay()
     {
@@ -168,11 +170,21 @@ private slots:
         QTest::keyClick(d->MenuMonth, Qt::Key_Return);
         QTRY_COMPARE(Header(*d), u"2017-8"_qs);
 
+        // Y opens the decade's years on top, the shown year highlighted: the
+        // arrow keys and Return go to the years.
         PressKeys(d->btn_NextMonth, u"Y"_qs);
-        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(d->MenuYear));
         QCOMPARE(CheckedItems(*d->MenuYear), QStringList{u"2017"_qs});
+        auto* decade = d->MenuYear->findChild<QMenu*>(u"MenuYear_2010"_qs);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(decade));
         QCOMPARE(d->MenuYear->activeAction()->text(), u"2010"_qs);
-        d->MenuYear->close();
+        QCOMPARE(decade->activeAction()->text(), u"2017"_qs);
+        QTest::keyClick(decade, Qt::Key_Down);
+        QCOMPARE(decade->activeAction()->text(), u"2018"_qs);
+        QTest::keyClick(decade, Qt::Key_Return);
+        QTRY_COMPARE(Header(*d), u"2018-8"_qs);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        PressKeys(d->btn_NextMonth, u"Ctrl+PgUp"_qs);
+        QCOMPARE(Header(*d), u"2017-8"_qs);
 
         // After a step the marks follow the page.
         PressKeys(d->btn_NextMonth, u"Ctrl+PgDown, PgDown"_qs);
@@ -204,42 +216,179 @@ private slots:
         QCOMPARE(Header(*d), u"2017-7"_qs);
     }
 
-    // Each visible cell's labels describe the whole day; hidden ones nothing.
+    // The month's days are one list for screen readers, an item a day named
+    // by the day in words; the labels still show the number and caption.
     void cellDescriptions_data()
     {
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("description");
         QTest::newRow("leap month") << QDate(2017, 7, 23) << u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs;
         QTest::newRow("festival") << QDate(2017, 10, 10) << u"2017-10-10 星期二 農曆丁酉年八月廿一 雙十節"_qs;
-        QTest::newRow("solar term") << QDate(2017, 7, 22) << u"2017-07-22 星期六 農曆丁酉年六月廿九 大暑"_qs;
+        QTest::newRow("solar term") << QDate(2017, 7, 22) << u"2017-07-22 星期六 農曆丁酉年六月廿九 大暑 23:15"_qs;
         QTest::newRow("outside the table") << QDate(2060, 3, 1) << u"2060-03-01 星期一"_qs;
+        QTest::newRow("February") << QDate(2017, 2, 28) << u"2017-02-28 星期二 農曆丁酉年二月初三 228紀念日"_qs;
     }
     void cellDescriptions()
     {
         QFETCH(QDate, day);
         QFETCH(QString, description);
         auto d = OpenDialog(day);
+        QTRY_VERIFY(d->Days->hasFocus());
+        QCOMPARE(CheckDayList(*d, d->Days, PageVariant::Dialog, day), QString());
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(d->Days);
+        QCOMPARE(list->focusChild(), DayItem(d->Days, day.day()));
+        QCOMPARE(list->focusChild()->text(QAccessible::Name), description);
         const auto chosen = static_cast<std::size_t>(d->Page.Box.Cell);
-        for (TLabel* label : {d->DayLabels[chosen], d->LunarLabels[chosen]}) {
-            QCOMPARE(AccessibleText(label, QAccessible::Description), description);
-            QCOMPARE(AccessibleRoleOf(label), QAccessible::ListItem);
-            QVERIFY(QAccessible::queryAccessibleInterface(label)->state().selected);
-        }
-        QCOMPARE(AccessibleText(d->DayLabels[chosen], QAccessible::Name), QString::number(day.day()));
         QCOMPARE(d->DayLabels[chosen]->text(), QString::number(day.day()));  // the visible text stays
-        int visible = 0;
-        for (std::size_t i = 1; i <= CellCount; ++i) {
-            TLabel* label = d->DayLabels[i];
-            if (!label->isVisible()) {
-                QCOMPARE(AccessibleText(label, QAccessible::Description), QString());
-                continue;
-            }
-            ++visible;
-            const QDate cellDay(day.year(), day.month(), label->text().toInt());
-            QCOMPARE(AccessibleText(label, QAccessible::Description), DescriptionOf(PageVariant::Dialog, cellDay));
-            QCOMPARE(QAccessible::queryAccessibleInterface(label)->state().selected, i == chosen);
+        // The labels keep the words for their tooltips.
+        for (TLabel* label : {d->DayLabels[chosen], d->LunarLabels[chosen]}) QCOMPARE(label->Describe(), description);
+        // With the focus on a button, the day is selected but not focused.
+        d->btn_NextYear->setFocus();
+        QCOMPARE(CheckDayList(*d, d->Days, PageVariant::Dialog, day), QString());
+        QVERIFY(!list->focusChild());
+    }
+
+    // The window is a dialog named by its title whose description names the
+    // keys; every object that takes the focus is named.
+    void windowAndControlsNamed()
+    {
+        auto d = OpenDialog({2017, 7, 23});
+        QCOMPARE(AccessibleRoleOf(d.get()), QAccessible::Dialog);
+        QCOMPARE(AccessibleText(d.get(), QAccessible::Name), u"日期選擇"_qs);
+        const QString keys = AccessibleText(d.get(), QAccessible::Description);
+        for (const char* key : {"方向鍵", "PgUp/PgDn", "Ctrl+PgUp/PgDn", "Home", "M：", "Y：", "Ctrl+C"})
+            QVERIFY2(keys.contains(QString::fromUtf8(key)), key);
+        QCOMPARE(CheckFocusableNamed(*d), QString());
+        QCOMPARE(AccessibleText(d->Days, QAccessible::Name), u"2017年7月"_qs);
+    }
+
+    // Return, Enter and Space on the days press nothing: no unseen button.
+    void returnOnTheDaysPressesNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void returnOnTheDaysPressesNothing()
+    {
+        QFETCH(int, key);
+        auto d = OpenDialog({2017, 8, 28});
+        QTRY_VERIFY(d->Days->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        QTest::qWait(150);
+        QCOMPARE(Header(*d), u"2017-8"_qs);
+        QCOMPARE(Chosen(d->Page), QDate(2017, 8, 29));
+        QVERIFY(d->Days->hasFocus());
+    }
+
+    // Tab: the days, the buttons from left to right, the badge, the days;
+    // Space on the badge presses it.
+    void tabOrder()
+    {
+        auto d = OpenDialog({2017, 7, 23});
+        QTRY_VERIFY(d->Days->hasFocus());
+        const QList<QWidget*> order{d->btn_PriorMonth, d->btn_NextMonth, d->btn_PriorYear, d->btn_NextYear,
+                                    d->lbl_NowDay,     d->Days};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
         }
-        QCOMPARE(visible, day.daysInMonth());
+        for (qsizetype i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->btn_PriorMonth));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the next month
+        QCOMPARE(Header(*d), u"2017-8"_qs);
+        d->lbl_NowDay->setFocus();
+        QTest::keyClick(d->lbl_NowDay, Qt::Key_Space);
+        QCOMPARE(Header(*d), u"2017-7"_qs);
+        QVERIFY(d->lbl_NowDay->hasFocus());
+    }
+
+    // Escape from a menu opened by key, with the focus on a button, gives
+    // the focus back to the chosen day and tells screen readers of it.
+    void escapeFromMenuReturnsFocus_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("month menu") << u"M"_qs;
+        QTest::newRow("year menu") << u"Y"_qs;
+    }
+    void escapeFromMenuReturnsFocus()
+    {
+        QFETCH(QString, key);
+        auto d = OpenDialog({2017, 7, 23});
+        d->btn_PriorYear->setFocus();
+        PressKeys(d->btn_PriorYear, key);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::qWait(50);
+        Announcements heard;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY(d->Days->hasFocus());
+        QTRY_VERIFY(heard.Texts().contains(u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs));
+        QVERIFY(heard.Has(QAccessible::Focus));
+        QCOMPARE(Header(*d), u"2017-7"_qs);
+    }
+
+    // Screen readers name the year menu's decades by the years they hold;
+    // the menu shows the decades as before.
+    void decadesNamedByTheirYears()
+    {
+        auto d = OpenDialog({2017, 7, 23});
+        EnsureYearMenu(*d->MenuYear);
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(d->MenuYear);
+        QCOMPARE(menu->childCount(), 15);
+        QCOMPARE(menu->child(0)->text(QAccessible::Name), u"1901–1910"_qs);
+        QCOMPARE(menu->child(11)->text(QAccessible::Name), u"2011–2020"_qs);
+        QCOMPARE(menu->child(14)->text(QAccessible::Name), u"2041–2050"_qs);
+        QCOMPARE(d->MenuYear->actions()[11]->text(), u"2010"_qs);
+        QAccessibleInterface* decade = menu->child(11)->child(0);
+        QVERIFY(decade);
+        QCOMPARE(decade->childCount(), 10);
+        QCOMPARE(decade->child(0)->text(QAccessible::Name), u"2011"_qs);
+        QCOMPARE(decade->parent(), menu->child(11));
+    }
+
+    // Once the keyboard is used, the focused day shows a focus mark inside
+    // the box; nothing else of the page changes.
+    void focusMarkOnlyInTheBox()
+    {
+        auto d = OpenDialog({2017, 7, 23});
+        QTRY_VERIFY(d->Days->hasFocus());
+        const QImage plain = d->grab().toImage();
+        PressKeys(d->Days, u"Right, Left"_qs);
+        const QImage marked = d->grab().toImage();
+        QCOMPARE(marked.size(), plain.size());
+        QRect changed;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (plain.pixel(x, y) != marked.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+        QVERIFY(!changed.isEmpty());
+        const QRect box(d->shap_ChooseBox->mapTo(d.get(), QPoint(0, 0)), d->shap_ChooseBox->size());
+        QVERIFY2(box.contains(changed), qPrintable(u"%1,%2 %3x%4"_qs.arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
+        // The focus on a button: the mark leaves the box.
+        d->btn_NextMonth->setFocus();
+        QCOMPARE(d->grab().toImage().copy(box), plain.copy(box));
+    }
+
+    // Ctrl+C is confirmed by the program: a notification with the copied words.
+    void copyIsConfirmed()
+    {
+        auto d = OpenDialog({2017, 8, 28});
+        Announcements heard;
+        PressKeys(d->Days, u"Ctrl+C"_qs);
+        const QString copied = u"2017-08-28 星期一 農曆丁酉年七月初七 七夕節"_qs;
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QCOMPARE(d->Status->LastMessage(), u"已複製："_qs + copied);
+        QCOMPARE(AccessibleRoleOf(d->Status), QAccessible::Notification);
+        QVERIFY(heard.Texts().contains(u"已複製："_qs + copied));
+        QVERIFY(heard.Has(QAccessible::ObjectShow));
+        // The status line draws nothing.
+        QVERIFY(d->Status->width() <= 1 && d->Status->height() <= 1);
     }
 
     void tooltip()
@@ -249,30 +398,46 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(cell, &help);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"_qs);
+        QCOMPARE(QToolTip::text(), u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs);
         // The caption it explains stays as the page composes it.
         QCOMPARE(cell->text(), u"七夕節"_qs);
     }
 
-    // A screen reader hears the new day: focus and selection events on its cell.
+    // A screen reader hears the new day: focus and selection events on its
+    // item, one object a day (a month on is another object).
     void chosenDayIsAnnounced()
     {
         auto d = OpenDialog({2017, 7, 23});
+        QTRY_VERIFY(d->Days->hasFocus());
         Announcements heard;
+        heard.Clear();
         PressKeys(d->btn_NextMonth, u"Right"_qs);
         QCOMPARE(Chosen(d->Page), QDate(2017, 7, 24));
-        QVERIFY(heard.OnlyFor(d->DayLabels[30]));
+        QAccessibleInterface* july24 = DayItem(d->Days, 24);
+        QVERIFY(heard.OnlyFor(july24));
+        QVERIFY(july24->state().focused);
         heard.Clear();
         PressKeys(d->btn_NextMonth, u"PgDown"_qs);
-        QVERIFY(heard.OnlyFor(d->DayLabels[static_cast<std::size_t>(d->Page.Box.Cell)]));
+        QAccessibleInterface* august24 = DayItem(d->Days, 24);
+        QVERIFY(august24 != july24);
+        QVERIFY(heard.OnlyFor(august24));
         heard.Clear();
         TLabel* other = d->DayLabels[10];
         QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(20, 5));
-        QVERIFY(heard.OnlyFor(other));
+        QVERIFY(heard.OnlyFor(DayItem(d->Days, other->text().toInt())));
         // Pressing the chosen day again changes nothing and says nothing.
         heard.Clear();
         QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(20, 5));
         QVERIFY(heard.None());
+        // With the focus on a button, a press of it selects the new day and
+        // the status line tells of it; no focus is claimed.
+        d->btn_NextMonth->setFocus();
+        heard.Clear();
+        QTest::keyClick(d->btn_NextMonth, Qt::Key_Space);
+        QCOMPARE(Header(*d), u"2017-9"_qs);
+        QVERIFY(!heard.Has(QAccessible::Focus));
+        QCOMPARE(d->Status->LastMessage(), DescriptionOf(PageVariant::Dialog, Chosen(d->Page)));
+        QVERIFY(d->btn_NextMonth->hasFocus());
     }
 
     // The dialog follows the desktop's scale factor (QT_SCALE_FACTOR in the

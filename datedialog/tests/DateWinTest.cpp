@@ -270,7 +270,11 @@ private slots:
                                  "lbl_NowDay", "lbl_ChooseYear", "lbl_ChooseMonth", "cell"};
         QCOMPARE(order.mid(0, design.size()), design);
         QCOMPARE(QSet<QString>(order.begin() + design.size(), order.end()),
-                 (QSet<QString>{"btn_NextMonth", "btn_PriorMonth", "btn_NextYear", "btn_PriorYear"}));
+                 (QSet<QString>{"DayGrid", "btn_NextMonth", "btn_PriorMonth", "btn_NextYear", "btn_PriorYear"}));
+        // The day grid, over the cells, draws nothing but the focus mark and
+        // lets the pointer through.
+        QVERIFY(d->Days->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(!d->Days->autoFillBackground());
 
         // The cells: copies of the templates' size, alignment and font, no
         // menu, no background; the day numbers in 11 points.
@@ -430,14 +434,22 @@ private slots:
     {
         auto d = OpenDialog(MakeDate(2017, 7, 23));
         d->activateWindow();
-        QTRY_VERIFY(d->btn_NextMonth->hasFocus());
+        // The days have the focus from the start; the buttons follow them in Tab order.
+        QTRY_VERIFY(d->Days->hasFocus());
+        d->btn_NextMonth->setFocus();
         QTest::keyClick(d->btn_NextMonth, Qt::Key_Space);
         QCOMPARE(Header(*d), u"2017-8"_qs);
         QTest::keyClick(d->btn_NextMonth, Qt::Key_Return);
         QTRY_COMPARE(Header(*d), u"2017-9"_qs);
-        QWidget* order[] = {d->btn_NextMonth, d->btn_PriorMonth, d->btn_PriorYear, d->btn_NextYear};
-        for (std::size_t i = 0; i + 1 < std::size(order); ++i) QCOMPARE(order[i]->nextInFocusChain(), order[i + 1]);
-        QCOMPARE(d->lbl_NowDay->focusPolicy(), Qt::NoFocus);
+        QWidget* order[] = {d->Days, d->btn_PriorMonth, d->btn_NextMonth, d->btn_PriorYear, d->btn_NextYear, d->lbl_NowDay};
+        const auto nextTabStop = [](QWidget* w) {
+            do w = w->nextInFocusChain();
+            while ((w->focusPolicy() & Qt::TabFocus) == 0);
+            return w;
+        };
+        for (std::size_t i = 0; i < std::size(order); ++i)
+            QCOMPARE(nextTabStop(order[i]), order[(i + 1) % std::size(order)]);
+        QCOMPARE(d->lbl_NowDay->focusPolicy(), Qt::TabFocus);
     }
 
     void yearMenu()

@@ -1,50 +1,23 @@
-// Every entry of the two tables against the sky: the day of every solar term
-// and the start, length, number and leap status of every lunar month of
-// 1901-2050, recomputed from the true new moons and the Sun's apparent
-// longitude for UTC+8 (Astronomy.h), and compared with what the engine says.
+// The astronomy module against the worked examples of Meeus's "Astronomical
+// Algorithms" and the almanacs' moments; then the calendar the sky makes
+// (LunarSky) against every entry of the published tables of 1901-2050, and
+// the computed tables of 2051-2100 against the sky that wrote them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
-#include <iostream>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "Astronomy.h"
+#include "LunarSky.h"
 #include "TestSupport.h"
 
 namespace {
 
 using namespace astronomy;
-
-// A computed instant closer than this to a midnight of UTC+8 may fall on
-// either day, and both are accepted (and listed): the formulas here are good
-// to about a minute, but the tables' sources, computed long ago, put some
-// instants near midnight on the other side of it (小雪 1912 by 12 minutes).
-constexpr double MarginMinutes = 15.0;
-
-// The Julian day of serial date 0, 30 December 1899, 0:00.
-constexpr double JulianDayOfSerialZero = 2415018.5;
-
-// The day in UTC+8 on which a dynamical instant falls, and how far (in
-// minutes, signed) the instant lies from that day's nearer midnight: negative
-// just before the day's end, positive just after its start.
-struct ChinaDay {
-    TDateTime day;
-    double minutesFromMidnight;
-    bool NearMidnight() const { return std::fabs(minutesFromMidnight) < MarginMinutes; }
-    // The other day the instant may fall on when it is near midnight.
-    TDateTime OtherDay() const { return minutesFromMidnight < 0 ? day + 1 : day - 1; }
-};
-
-ChinaDay InChina(double jde)
-{
-    const double serial = UniversalTime(jde) + 8.0 / 24.0 - JulianDayOfSerialZero;
-    const double day = std::floor(serial);
-    const double minutes = (serial - day) * 1440.0;
-    return {day, minutes < 720.0 ? minutes : minutes - 1440.0};
-}
-
-double JulianDayOf(TDateTime serial) { return serial + JulianDayOfSerialZero; }
 
 std::string Text(TDateTime t)
 {
@@ -53,184 +26,245 @@ std::string Text(TDateTime t)
     return s.str();
 }
 
-// The solar term n (1..24; 1 is 小寒, the first of January) lies at the
-// Sun's apparent longitude 285° + 15° (n - 1).
-double TermLongitude(int n) { return Normalize(285.0 + 15.0 * (n - 1)); }
+TDateTime ChinaDay(double jde) { return std::floor(ChinaSerial(jde)); }
 
-ChinaDay TermDay(unsigned year, int n)
+// ---- worked examples --------------------------------------------------------------
+
+TEST(Astronomy, JulianDayOfMeeusExample7a)
 {
-    const unsigned month = static_cast<unsigned>((n + 1) / 2);
-    const TDateTime guess = D(year, month, n % 2 == 1 ? 6 : 21);
-    return InChina(SolarLongitudeInstant(TermLongitude(n), JulianDayOf(guess)));
+    EXPECT_NEAR(JulianDay(1957, 10, 4.81), 2436116.31, 1e-6);  // Sputnik 1's launch
+    EXPECT_NEAR(JulianDay(2000, 1, 1.5), J2000, 1e-9);
+    EXPECT_NEAR(JulianDay(1899, 12, 30), 2415018.5, 1e-9);  // serial date 0
+    EXPECT_NEAR(JulianDay(1988, 1, 27), 2447187.5, 1e-9);   // Meeus, chapter 7
 }
 
-// Days accepted on either side of midnight, for the test's output.
-struct NearMiss {
-    std::string what;
-    double minutes;
-    bool tableOnOtherDay;
+// ΔT against the values observed (Astronomical Almanac), within a second, and
+// no jump where one polynomial hands over to the next.
+TEST(Astronomy, DeltaTFollowsTheObservations)
+{
+    const struct {
+        double year, seconds;
+    } observed[]{{1900, -2.8}, {1920, 21.2}, {1950, 29.1}, {1977, 47.5}, {1980, 50.5}, {2000, 63.8}};
+    for (const auto& o : observed) EXPECT_NEAR(DeltaTSeconds(o.year), o.seconds, 1.0) << o.year;
+    for (double edge : {1920.0, 1941.0, 1961.0, 1986.0, 2005.0, 2050.0})
+        EXPECT_NEAR(DeltaTSeconds(edge - 1e-9), DeltaTSeconds(edge), 0.5) << edge;
+    EXPECT_NEAR(UniversalTime(2443192.65118), 2443192.65118 - DeltaTSeconds(1977.13) / 86400, 1e-6);
+}
+
+// Meeus, example 25.b: 1992 October 13.0 TD, λ = 199°54'21.818" with the whole
+// of VSOP87; the kept terms come within a second of arc.
+TEST(Astronomy, ApparentSolarLongitudeOfMeeusExample25b)
+{
+    EXPECT_NEAR(ApparentSolarLongitude(2448908.5), 199.0 + 54.0 / 60 + 21.818 / 3600, 1.0 / 3600);
+}
+
+// Meeus, example 49.a: the new moon of February 1977, k = -283.
+TEST(Astronomy, TrueNewMoonOfMeeusExample49a)
+{
+    EXPECT_NEAR(TrueNewMoon(-283), 2443192.65118, 1e-5);
+    EXPECT_EQ(LunationNear(2443192.65118), -283);
+    EXPECT_EQ(LunationNear(JulianDay(2000, 1, 6)), 0);
+}
+
+TEST(Astronomy, SolarTermInstantLiesAtItsLongitude)
+{
+    for (int n = 1; n <= 24; ++n) {
+        const double instant = SolarTermInstant(2075, n);
+        const double off = std::remainder(ApparentSolarLongitude(instant) - SolarTermLongitude(n), 360.0);
+        EXPECT_NEAR(off, 0.0, 1e-6) << n;
+        EXPECT_EQ(DateMonth(ChinaDay(instant)), (n + 1) / 2) << n;
+    }
+    EXPECT_EQ(SolarTermLongitude(1), 285.0);
+    EXPECT_EQ(SolarTermLongitude(6), 0.0);
+    EXPECT_EQ(SolarTermLongitude(24), 270.0);
+}
+
+// ---- the almanacs' moments ---------------------------------------------------------
+
+// Equinoxes, solstices and new moons as the almanacs give them (U.S. Naval
+// Observatory, in UT, here turned to UTC+8; 立春 from Taiwan's Central Weather
+// Administration), to the minute. The model may be a minute off where the
+// almanac's second lies near the minute's edge.
+TEST(Astronomy, PublishedMomentsToTheMinute)
+{
+    enum Kind { Term, NewMoon };
+    const struct {
+        Kind kind;
+        int year, term;  // term 1..24, or for a new moon the month of the date
+        unsigned month, day, hour, minute;
+    } moments[]{
+        {Term, 2000, 6, 3, 20, 15, 35},  {Term, 2000, 12, 6, 21, 9, 48},  {Term, 2000, 24, 12, 21, 21, 37},
+        {Term, 2010, 6, 3, 21, 1, 32},   {Term, 2010, 12, 6, 21, 19, 28}, {Term, 2010, 18, 9, 23, 11, 9},
+        {Term, 2010, 24, 12, 22, 7, 38}, {Term, 2015, 12, 6, 22, 0, 38},  {Term, 2016, 18, 9, 22, 22, 21},
+        {Term, 2016, 24, 12, 21, 18, 44}, {Term, 2017, 6, 3, 20, 18, 29}, {Term, 2017, 24, 12, 22, 0, 28},
+        {Term, 2018, 6, 3, 21, 0, 15},   {Term, 2019, 12, 6, 21, 23, 54}, {Term, 2020, 6, 3, 20, 11, 50},
+        {Term, 2020, 12, 6, 21, 5, 44},  {Term, 2021, 24, 12, 21, 23, 59}, {Term, 2022, 6, 3, 20, 23, 33},
+        {Term, 2023, 12, 6, 21, 22, 58}, {Term, 2024, 3, 2, 4, 16, 27},   {Term, 2024, 6, 3, 20, 11, 6},
+        {Term, 2024, 18, 9, 22, 20, 44}, {Term, 2025, 3, 2, 3, 22, 10},   {Term, 2025, 24, 12, 21, 23, 3},
+        {Term, 2026, 3, 2, 4, 4, 2},     {Term, 2026, 6, 3, 20, 22, 46},
+        {NewMoon, 2000, 1, 1, 7, 2, 14},  {NewMoon, 2009, 7, 7, 22, 10, 35}, {NewMoon, 2017, 1, 1, 28, 8, 7},
+        {NewMoon, 2017, 8, 8, 22, 2, 30}, {NewMoon, 2020, 1, 1, 25, 5, 42},  {NewMoon, 2022, 2, 2, 1, 13, 46},
+        {NewMoon, 2023, 1, 1, 22, 4, 53}, {NewMoon, 2024, 2, 2, 10, 6, 59},  {NewMoon, 2024, 4, 4, 9, 2, 21},
+        {NewMoon, 2025, 1, 1, 29, 20, 36}, {NewMoon, 2026, 2, 2, 17, 20, 1},
+    };
+    for (const auto& m : moments) {
+        const double instant = m.kind == Term ? SolarTermInstant(m.year, m.term)
+                                              : TrueNewMoon(LunationNear(JulianDay(m.year, m.month, m.day)));
+        const double published = D(static_cast<unsigned>(m.year), m.month, m.day) + (m.hour * 60 + m.minute) / 1440.0;
+        EXPECT_NEAR((ChinaSerial(instant) - published) * 1440.0, 0.0, 1.0)
+            << (m.kind == Term ? "term " : "new moon ") << m.year << "-" << m.month << "-" << m.day;
+    }
+}
+
+TEST(Astronomy, ChinaMinutesRoundAcrossMidnight)
+{
+    // 冬至 2021: 23:59:19 UTC+8, the day's last minute.
+    const ChinaMinute winter = ChinaMinuteOf(SolarTermInstant(2021, 24));
+    EXPECT_EQ(winter, (ChinaMinute{D(2021, 12, 21), 23 * 60 + 59}));
+    EXPECT_LT(MinutesFromMidnight(SolarTermInstant(2021, 24)), 0);
+    // The new moon of 7 August 2097 at 23:59:40 rounds into the next day.
+    const double moon = TrueNewMoon(LunationNear(JulianDay(2097, 8, 7)));
+    EXPECT_EQ(ChinaDay(moon), D(2097, 8, 7));
+    EXPECT_EQ(ChinaMinuteOf(moon), (ChinaMinute{D(2097, 8, 8), 0}));
+}
+
+// ---- the sky against the published tables of 1901-2050 ------------------------------
+
+// Where the tables put a term or a month's first day on the other side of a
+// midnight than the sky: each a moment within 15 minutes of that midnight.
+// The tables stay the authority there.
+const std::vector<std::string> TableOtherThanSky{
+    "term 小雪 sky 1912-11-22 table 1912-11-23", "term 秋分 sky 1913-9-23 table 1913-9-24",
+    "month 10 sky 1914-11-18 table 1914-11-17", "month 1 sky 1916-2-4 table 1916-2-3",
+    "term 大雪 sky 1917-12-8 table 1917-12-7",   "month 10 sky 1920-11-11 table 1920-11-10",
+    "term 白露 sky 1927-9-9 table 1927-9-8",     "term 夏至 sky 1928-6-22 table 1928-6-21",
 };
 
-void Report(const char* title, const std::vector<NearMiss>& list)
+TEST(LunarSky, EverySolarTermDayOfTheTables)
 {
-    std::cout << "[ astronomy ] " << title << " within " << MarginMinutes << " min of midnight (UTC+8): "
-              << list.size() << "\n";
-    for (const NearMiss& m : list)
-        std::cout << "[ astronomy ]   " << m.what << ", " << m.minutes << " min from midnight"
-                  << (m.tableOnOtherDay ? ", the table has the other day" : "") << "\n";
-}
-
-TEST(Astronomy, EverySolarTermDayOfTheTable)
-{
-    std::vector<NearMiss> near;
-    for (unsigned y = 1901; y <= 2050; ++y) {
+    std::vector<std::string> differences;
+    for (unsigned y = 1901; y <= 2050; ++y)
         for (int n = 1; n <= 24; ++n) {
             const unsigned month = static_cast<unsigned>((n + 1) / 2);
             std::vector<TDateTime> days;
-            for (unsigned d = 1; d <= MonthDayCount(y, month); ++d)
-                if (SolarTermIndex(y, month, d) == n) days.push_back(D(y, month, d));
+            for (unsigned d = 1; d <= MonthDayCount(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(month)); ++d)
+                if (SolarTermIndex(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(month),
+                                   static_cast<std::uint16_t>(d)) == n)
+                    days.push_back(D(y, month, d));
             ASSERT_EQ(days.size(), 1u) << y << " term " << n;
-            const ChinaDay sky = TermDay(y, n);
-            const std::string what = U8(std::u16string(SolarTermNames[n])) + " " + Text(sky.day);
-            if (sky.NearMidnight()) {
-                EXPECT_TRUE(days[0] == sky.day || days[0] == sky.OtherDay()) << what << ", table " << Text(days[0]);
-                near.push_back({what, sky.minutesFromMidnight, days[0] != sky.day});
-                continue;
-            }
-            EXPECT_EQ(Text(days[0]), Text(sky.day))
-                << U8(std::u16string(SolarTermNames[n])) << ", " << sky.minutesFromMidnight << " min from midnight";
+            const double instant = SolarTermInstant(static_cast<int>(y), n);
+            if (ChinaDay(instant) == days[0]) continue;
+            EXPECT_LT(std::fabs(MinutesFromMidnight(instant)), 15.0) << y << " term " << n;
+            differences.push_back("term " + U8(std::u16string(SolarTermNames[static_cast<std::size_t>(n)])) + " sky " +
+                                  Text(ChinaDay(instant)) + " table " + Text(days[0]));
         }
-    }
-    Report("solar terms", near);
+    std::vector<std::string> expected;
+    for (const std::string& d : TableOtherThanSky)
+        if (d.rfind("term", 0) == 0) expected.push_back(d);
+    EXPECT_EQ(differences, expected);
 }
 
-// ---- Lunar months ---------------------------------------------------------------
-
-// One lunar month as the sky makes it.
-struct SkyMonth {
-    ChinaDay start;      // the day of its new moon
-    TDateTime next = 0;  // the day the next month starts
-    int number = 0;      // 1..12
-    bool leap = false;
-};
-
-// The lunar months from late 1899 to early 2052, numbered by the rule of the
-// calendar: the month in which the winter solstice (冬至) falls is the 11th;
-// when 13 months lie between one 11th month and the next, the first of them
-// in which no principal term (中氣, the Sun at a multiple of 30°) falls is a
-// leap month and repeats the number of the month before it. Days are those
-// of UTC+8; a term falls in a month when its day lies from the month's first
-// day up to the day before the next month's first.
-std::vector<SkyMonth> SkyMonths()
-{
-    std::vector<SkyMonth> months;
-    const long first = LunationNear(JulianDayOf(D(1899, 11, 1)));
-    const long last = LunationNear(JulianDayOf(D(2052, 2, 1)));
-    for (long k = first; k <= last + 1; ++k) months.push_back({InChina(NewMoon(k))});
-    for (std::size_t i = 0; i + 1 < months.size(); ++i) months[i].next = months[i + 1].start.day;
-    months.pop_back();
-
-    // The days of the principal terms, and of the winter solstices, over the span.
-    std::vector<TDateTime> principal, solstices;
-    for (unsigned y = 1899; y <= 2052; ++y)
-        for (int n = 2; n <= 24; n += 2) {
-            const TDateTime day = TermDay(y, n).day;
-            principal.push_back(day);
-            if (n == 24) solstices.push_back(day);
-        }
-    const auto contains = [](const SkyMonth& m, TDateTime day) { return day >= m.start.day && day < m.next; };
-    const auto hasPrincipalTerm = [&](const SkyMonth& m) {
-        for (TDateTime day : principal)
-            if (contains(m, day)) return true;
-        return false;
-    };
-
-    std::vector<std::size_t> elevenths;
-    for (TDateTime solstice : solstices)
-        for (std::size_t i = 0; i < months.size(); ++i)
-            if (contains(months[i], solstice)) elevenths.push_back(i);
-    for (std::size_t s = 0; s + 1 < elevenths.size(); ++s) {
-        const std::size_t from = elevenths[s], to = elevenths[s + 1];
-        std::size_t leap = 0;  // none
-        if (to - from == 13)
-            for (std::size_t i = from + 1; i < to && leap == 0; ++i)
-                if (!hasPrincipalTerm(months[i])) leap = i;
-        int number = 11;
-        months[from].number = 11;
-        for (std::size_t i = from + 1; i < to; ++i) {
-            if (i == leap) {
-                months[i].leap = true;
-            } else {
-                number = number % 12 + 1;
-            }
-            months[i].number = number;
-        }
-    }
-    return months;
-}
-
-// The months as the engine gives them: each first day of a lunar month in
-// 1901-2050 with its number (negative for a leap month), and the month that
-// is running on 1 January 1901, dated back to its first day.
-struct TableMonth {
+// The months as the engine gives them: each first day of a lunar month from
+// 1 January 1901 to 31 December `lastYear`, with its number (negative for a
+// leap month); the month running on 1 January 1901 dated back to its first day.
+struct EngineMonth {
     TDateTime start;
     int number;
 };
 
-std::vector<TableMonth> TableMonths()
+std::vector<EngineMonth> EngineMonths(unsigned lastYear, LunarExtent extent)
 {
-    std::vector<TableMonth> months;
+    std::vector<EngineMonth> months;
     const TDateTime first = D(1901, 1, 1);
-    const std::int32_t code = LunarDateCode(first);
+    const std::int32_t code = LunarDateCode(first, extent);
     months.push_back({first - (std::abs(code) % 100 - 1), code / 100});
-    for (TDateTime t = first + 1; t <= D(2050, 12, 31); t += 1) {
-        const std::int32_t c = LunarDateCode(t);
+    for (TDateTime t = first + 1; t <= D(lastYear, 12, 31); t += 1) {
+        const std::int32_t c = LunarDateCode(t, extent);
         if (std::abs(c) % 100 == 1) months.push_back({t, c / 100});
     }
     return months;
 }
 
-TEST(Astronomy, EveryLunarMonthOfTheTable)
+// Every month of the engine against the sky's: number, leap status and first
+// day; `differences` collects the first days that differ.
+void CompareMonths(const std::vector<EngineMonth>& engine, std::vector<std::string>& differences, int& leapMonths)
 {
-    const std::vector<SkyMonth> sky = SkyMonths();
-    const std::vector<TableMonth> table = TableMonths();
-    std::size_t s = 0;
-    while (s < sky.size() && !(sky[s].start.day <= table[0].start && table[0].start < sky[s].next)) ++s;
-    ASSERT_LT(s, sky.size());
+    const std::vector<SkyMonth> sky = SkyMonths(engine.front().start, engine.back().start);
+    ASSERT_EQ(sky.size(), engine.size());
+    for (std::size_t i = 0; i < engine.size(); ++i) {
+        const SkyMonth& m = sky[i];
+        const int number = m.Leap ? -m.Number : m.Number;
+        ASSERT_EQ(engine[i].number, number) << "the month from " << Text(m.First);
+        leapMonths += m.Leap;
+        if (engine[i].start == m.First) continue;
+        EXPECT_LT(std::fabs(MinutesFromMidnight(m.NewMoon)), 15.0) << "month " << number << " from " << Text(m.First);
+        differences.push_back("month " + std::to_string(number) + " sky " + Text(m.First) + " table " +
+                              Text(engine[i].start));
+    }
+}
 
-    std::vector<NearMiss> near;
+TEST(LunarSky, EveryLunarMonthOfTheTables)
+{
+    std::vector<std::string> differences;
     int leapMonths = 0;
-    for (std::size_t i = 0; i < table.size(); ++i, ++s) {
-        ASSERT_LT(s, sky.size());
-        const SkyMonth& m = sky[s];
-        const TableMonth& t = table[i];
-        const int number = m.leap ? -m.number : m.number;
-        leapMonths += m.leap && i > 0;
-        const std::string what = "month " + std::to_string(number) + " from " + Text(m.start.day);
-        // The month's number and leap status, and its first day; with the
-        // next month's first day that fixes its length too.
-        ASSERT_EQ(t.number, number) << what << "; the table's month begins " << Text(t.start);
-        if (i == 0) continue;  // dated back from 1 January 1901
-        if (m.start.NearMidnight()) {
-            EXPECT_TRUE(t.start == m.start.day || t.start == m.start.OtherDay())
-                << what << "; the table's month begins " << Text(t.start);
-            near.push_back({what, m.start.minutesFromMidnight, t.start != m.start.day});
-        } else {
-            EXPECT_EQ(Text(t.start), Text(m.start.day)) << "month " << number << ", new moon "
-                                                        << m.start.minutesFromMidnight << " min from midnight";
-        }
-    }
+    CompareMonths(EngineMonths(2050, LunarExtent::Tables), differences, leapMonths);
     EXPECT_EQ(leapMonths, 55);
-    Report("new moons", near);
+    std::vector<std::string> expected;
+    for (const std::string& d : TableOtherThanSky)
+        if (d.rfind("month", 0) == 0) expected.push_back(d);
+    EXPECT_EQ(differences, expected);
+}
 
-    // Every day then counts from its month's first day, with that month's number.
-    std::size_t i = 0;
-    for (TDateTime t = D(1901, 1, 1); t <= D(2050, 12, 31); t += 1) {
-        while (i + 1 < table.size() && table[i + 1].start <= t) ++i;
-        const int day = static_cast<int>(t - table[i].start) + 1;
-        const int number = table[i].number;
-        ASSERT_EQ(LunarDateCode(t), number > 0 ? number * 100 + day : number * 100 - day) << Text(t);
+// ---- the computed years 2051-2100 ----------------------------------------------------
+
+// ComputedTables.h is what the sky gives now: tools/lunar-tables wrote it,
+// and writes it again the same, byte for byte.
+TEST(LunarSky, ComputedTablesAreWhatTheSkyGives)
+{
+    std::ifstream file(ENGINE_SOURCE_DIR "/ComputedTables.h", std::ios::binary);
+    ASSERT_TRUE(file) << ENGINE_SOURCE_DIR "/ComputedTables.h";
+    const std::string checkedIn((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(checkedIn, ComputedTablesHeader(static_cast<int>(FirstComputedYear), static_cast<int>(LastComputedYear)));
+
+    const SkyTables sky = TablesFromSky(static_cast<int>(FirstComputedYear), static_cast<int>(LastComputedYear));
+    EXPECT_EQ(sky.LunarYears, std::vector<std::uint8_t>(ComputedLunarYearTable.begin(), ComputedLunarYearTable.end()));
+    EXPECT_EQ(sky.SolarTerms, std::vector<std::uint8_t>(ComputedSolarTermTable.begin(), ComputedSolarTermTable.end()));
+    ASSERT_EQ(sky.Doubtful.size(), ComputedDoubtfulDays.size());
+    for (std::size_t i = 0; i < sky.Doubtful.size(); ++i) {
+        const DoubtfulDay& d = ComputedDoubtfulDays[i];
+        EXPECT_EQ(Text(sky.Doubtful[i].Day), Text(D(d.Year, d.Month, d.Day))) << sky.Doubtful[i].Reason;
     }
+}
+
+// Through the engine: every month of 2051-2100 is the sky's, and the sky's
+// solar term days are the engine's.
+TEST(LunarSky, EveryComputedMonthAndTermIsTheSkys)
+{
+    std::vector<std::string> differences;
+    int leapMonths = 0;
+    const std::vector<EngineMonth> all = EngineMonths(2100, LunarExtent::Computed);
+    std::vector<EngineMonth> computed;
+    for (const EngineMonth& m : all)
+        if (m.start >= D(2050, 12, 14)) computed.push_back(m);  // from the 11th month running into 2051
+    CompareMonths(computed, differences, leapMonths);
+    EXPECT_EQ(differences, std::vector<std::string>{});
+    EXPECT_EQ(leapMonths, 18);
+
+    for (unsigned y = 2051; y <= 2100; ++y)
+        for (int n = 1; n <= 24; ++n) {
+            const TDateTime day = ChinaDay(SolarTermInstant(static_cast<int>(y), n));
+            EXPECT_EQ(SolarTermIndex(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(DateMonth(day)),
+                                     static_cast<std::uint16_t>(DateDay(day)), LunarExtent::Computed),
+                      n)
+                << Text(day);
+        }
+}
+
+// The lunar year begun in 2100 has no leap month, not even one beginning in
+// 2101: so every leap-month anniversary of it falls in the ordinary month.
+TEST(LunarSky, LunarYear2100HasNoLeapMonth)
+{
+    for (const SkyMonth& m : SkyMonths(D(2100, 1, 1), D(2101, 3, 31))) EXPECT_FALSE(m.Leap) << Text(m.First);
 }
 
 }  // namespace

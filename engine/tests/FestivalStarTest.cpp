@@ -141,10 +141,11 @@ TEST(Holidays, KeysNameTheHolidayWhateverItsText)
         EXPECT_EQ(Observance(true, day, date).empty(), ObservanceKey(day, date).empty());
         // The same text in both programs is the same holiday.
         const std::u16string dialog = HolidayName(day, date);
-        if (!dialog.empty() && (dialog == NationalHoliday(true, day, date) || dialog == Observance(true, day, date)))
+        if (!dialog.empty() && (dialog == NationalHoliday(true, day, date) || dialog == Observance(true, day, date))) {
             EXPECT_TRUE(HolidayKey(day, date) == NationalHolidayKey(day, date) ||
                         HolidayKey(day, date) == ObservanceKey(day, date))
                 << U8(dialog);
+        }
         EXPECT_EQ(IsNationalHolidayKey(NationalHolidayKey(day, date)), !NationalHolidayKey(day, date).empty());
         EXPECT_FALSE(IsNationalHolidayKey(ObservanceKey(day, date)));
     }

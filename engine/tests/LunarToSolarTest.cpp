@@ -127,10 +127,49 @@ TEST(LunarToSolar, AnniversaryRule)
         {2016, 12, false, 30, D(2017, 1, 27)}, // 除夕 of a short 12th month
         {2050, 12, false, 1, std::nullopt},    // beyond the table
         {1900, 11, false, 1, std::nullopt},    // before it
+        // 2050 repeats the 3rd month, so a leap 11th-month anniversary falls in
+        // its 11th month, within the table, though a leap 11th month would not be.
+        {2050, 11, true, 1, D(2050, 12, 14)},
+        {2050, 11, true, 18, D(2050, 12, 31)},
+        {2050, 11, true, 19, std::nullopt},    // 1 January 2051
+        {2033, 11, true, 1, D(2033, 12, 22)},  // a true leap 11th month
+        {2034, 11, true, 1, D(2034, 12, 11)},
     };
     for (const Row& r : rows) {
         const auto got = LunarAnniversary(r.year, r.month, r.leap, r.day);
         EXPECT_EQ(got, r.date) << Text({r.year, r.month, r.leap, r.day});
+    }
+}
+
+// The computed extent reaches lunar years 2051-2100 and ends on 31 December
+// 2100, the 1st of the 12th month of lunar year 2100.
+TEST(LunarToSolar, ComputedExtent)
+{
+    constexpr LunarExtent C = LunarExtent::Computed;
+    EXPECT_EQ(LunarToSolar({2051, 1, false, 1}, C).Date, D(2051, 2, 11));
+    EXPECT_EQ(LunarToSolar({2052, 8, true, 1}, C).Date, D(2052, 9, 23));
+    EXPECT_EQ(LunarToSolar({2050, 11, false, 19}, C).Date, D(2051, 1, 1));
+    EXPECT_EQ(LunarToSolar({2100, 12, false, 1}, C).Date, D(2100, 12, 31));
+    EXPECT_EQ(LunarToSolar({2100, 12, false, 2}, C).Problem, LunarDateProblem::AfterTable);
+    EXPECT_EQ(LunarToSolar({2101, 1, false, 1}, C).Problem, LunarDateProblem::YearOutOfRange);
+    EXPECT_EQ(LunarToSolar({2050, 11, true, 1}, C).Problem, LunarDateProblem::NoSuchLeapMonth);
+    EXPECT_EQ(LunarToSolar({2051, 1, false, 1}).Problem, LunarDateProblem::YearOutOfRange);
+    EXPECT_EQ(LunarDateOf(D(2075, 6, 21), C), (LunarDate{2075, 5, false, 9}));
+    EXPECT_EQ(LunarDateOf(D(2075, 6, 21)), std::nullopt);
+    EXPECT_EQ(LeapMonthOfLunarYear(2052, C), 8);
+    EXPECT_EQ(LeapMonthOfLunarYear(2099, C), 2);
+    EXPECT_EQ(LeapMonthOfLunarYear(2100, C), 0);
+    EXPECT_EQ(LunarAnniversary(2050, 11, true, 1, C), D(2050, 12, 14));
+    EXPECT_EQ(LunarAnniversary(2051, 8, true, 1, C), D(2051, 9, 5));    // no leap 8th month in 2051
+    EXPECT_EQ(LunarAnniversary(2052, 8, true, 1, C), D(2052, 9, 23));
+    EXPECT_EQ(LunarAnniversary(2100, 11, true, 1, C), D(2100, 12, 1));
+    EXPECT_EQ(LunarAnniversary(2100, 12, false, 2, C), std::nullopt);  // 1 January 2101
+
+    // Every day of 2051-2100 turns into its lunar date and back.
+    for (TDateTime d = D(2051, 1, 1); d <= D(2100, 12, 31); d += 1) {
+        const auto lunar = LunarDateOf(d, C);
+        ASSERT_TRUE(lunar);
+        ASSERT_EQ(LunarToSolar(*lunar, C).Date, d) << Text(*lunar);
     }
 }
 

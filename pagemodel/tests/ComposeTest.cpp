@@ -272,4 +272,29 @@ TEST(WholeRange, EveryMonthComposes)
     }
 }
 
+// A page given the computed extent shows the lunar months of 2051-2100, as
+// lunarcal does; the windows' pages (the tables' extent) show none there.
+TEST_P(BothVariants, ComputedExtentReachesTo2100)
+{
+    const PageVariant v = GetParam();
+    MonthPage computed = NewMonthPage(v);
+    computed.Extent = LunarExtent::Computed;
+    ComposePage(computed, v, D(2057, 9, 28));
+    MonthPage tables = NewMonthPage(v);
+    ComposePage(tables, v, D(2057, 9, 28));
+    // September 2057 begins on a Saturday: the 28th is cell 34.
+    EXPECT_EQ(U8(computed.Cell(33).LunarText), "廿九");
+    // The 9th month begins (a doubtful day); the frame shows 教師節 over it.
+    EXPECT_EQ(U8(computed.Cell(34).LunarText), v == PageVariant::Dialog ? "九月" : "教師節");
+    EXPECT_EQ(U8(computed.Cell(35).LunarText), "初二");
+    EXPECT_EQ(U8(computed.ChineseDateLine), "丁丑/丑牛 農:九月初一");
+    EXPECT_EQ(U8(tables.Cell(33).LunarText), "");
+    EXPECT_EQ(U8(tables.ChineseDateLine), "丁丑/丑牛 農:");
+    EXPECT_EQ(tables.Extent, LunarExtent::Tables);
+
+    ComposePage(computed, v, D(2100, 12, 22));
+    EXPECT_EQ(U8(computed.FestivalLine).rfind("冬至", 0), 0u);
+    EXPECT_EQ(U8(computed.Cell(WeekdayNumber(D(2100, 12, 1)) + 30).LunarText), "十二");  // the 31st
+}
+
 }  // namespace

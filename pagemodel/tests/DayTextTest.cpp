@@ -14,9 +14,9 @@ TEST(DayText, DescribesTheWholeDay)
         {2017, 7, 23, PageVariant::Dialog, "2017-07-23 星期日 農曆丁酉年閏六月初一"},
         {2017, 1, 28, PageVariant::Frame, "2017-01-28 星期六 農曆丁酉年正月初一 春節"},
         {2017, 1, 27, PageVariant::Dialog, "2017-01-27 星期五 農曆丙申年十二月三十 除夕"},
-        {2027, 8, 8, PageVariant::Dialog, "2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"},
+        {2027, 8, 8, PageVariant::Dialog, "2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"},
         {2010, 2, 28, PageVariant::Dialog, "2010-02-28 星期日 農曆庚寅年正月十五 元宵節 228紀念日"},
-        {2016, 12, 21, PageVariant::Frame, "2016-12-21 星期三 農曆丙申年十一月廿三 冬至"},
+        {2016, 12, 21, PageVariant::Frame, "2016-12-21 星期三 農曆丙申年十一月廿三 冬至 18:44"},
         {1901, 1, 1, PageVariant::Frame, "1901-01-01 星期二 農曆庚子年十一月十一 元旦"},
         {2060, 1, 1, PageVariant::Frame, "2060-01-01 星期四 元旦"},
         {9999, 12, 31, PageVariant::Dialog, "9999-12-31 星期五"},
@@ -25,11 +25,38 @@ TEST(DayText, DescribesTheWholeDay)
         {2017, 2, 28, PageVariant::Frame, "2017-02-28 星期二 農曆丁酉年二月初三 228紀念日"},
         {2017, 10, 31, PageVariant::Frame, "2017-10-31 星期二 農曆丁酉年九月十二 蔣公誕辰/萬聖節"},
         {2017, 10, 31, PageVariant::Dialog, "2017-10-31 星期二 農曆丁酉年九月十二"},
-        {2027, 8, 8, PageVariant::Frame, "2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋"},
+        {2027, 8, 8, PageVariant::Frame, "2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"},
+        // The table puts 小雪 1912 on the day after its moment: the moment keeps its date.
+        {1912, 11, 23, PageVariant::Dialog, "1912-11-23 星期六 農曆壬子年十月十五 小雪 1912-11-22 23:48"},
+        {2075, 6, 21, PageVariant::Frame, "2075-06-21 星期五"},  // past the tables
     };
     for (const auto& c : cases)
         EXPECT_EQ(U8(DayDescriptionOf(c.variant, D(c.y, c.m, c.d))), c.text) << c.y << '-' << c.m << '-' << c.d;
     EXPECT_EQ(U8(DayLineOf(D(2027, 8, 8))), "2027-08-08 星期日 農曆丁未年七月初七");
+}
+
+// The computed years, as lunarcal describes them.
+TEST(DayText, DescribesComputedDays)
+{
+    const struct {
+        unsigned y, m, d;
+        PageVariant variant;
+        const char* text;
+    } cases[] = {
+        {2075, 6, 21, PageVariant::Frame, "2075-06-21 星期五 農曆乙未年五月初九 夏至 12:40"},
+        {2100, 2, 9, PageVariant::Dialog, "2100-02-09 星期二 農曆庚申年正月初一 春節"},
+        {2051, 2, 10, PageVariant::Dialog, "2051-02-10 星期五 農曆庚午年十二月廿九 除夕"},
+        {2097, 8, 6, PageVariant::Dialog, "2097-08-06 星期二 農曆丁巳年六月廿九 立秋 23:33"},
+        {2101, 1, 1, PageVariant::Frame, "2101-01-01 星期六 元旦"},
+        {2017, 7, 23, PageVariant::Dialog, "2017-07-23 星期日 農曆丁酉年閏六月初一"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(U8(DayDescriptionOf(c.variant, D(c.y, c.m, c.d), LunarExtent::Computed)), c.text)
+            << c.y << '-' << c.m << '-' << c.d;
+    EXPECT_EQ(U8(LunarMonthWords(D(2052, 9, 23), LunarExtent::Computed)), "閏八月");
+    EXPECT_EQ(U8(SolarTermWithMoment(D(2024, 2, 4))), "立春 16:27");
+    EXPECT_EQ(U8(SolarTermWithMoment(D(1923, 2, 19))), "雨水 1923-02-20 00:00");  // 23:59:57 rounds up
+    EXPECT_EQ(U8(SolarTermWithMoment(D(2024, 2, 5))), "");
 }
 
 // Every month of the lunar year 丁酉 in words, on its first day.

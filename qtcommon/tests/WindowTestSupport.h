@@ -9,6 +9,9 @@
 #include "CalendarWidgets.h"
 #include "DayText.h"
 #include "KeyNavigation.h"
+#include "ScreenReader.h"
+
+#include <algorithm>
 
 // After each test: today unpinned, no reporter, no tooltip or menu left open.
 inline void CleanUpAfterTest()
@@ -92,29 +95,108 @@ inline QStringList CheckedItems(const QMenu& menu)
 inline QString DescriptionOf(PageVariant variant, QDate day) { return ToQString(DayDescriptionOf(variant, DateOf(day))); }
 
 
-// Records the events AnnounceChosenDay sends while it lives.
+// Records the events sent to screen readers for the days and the status
+// line (SendAccessibleEvent) while it lives.
 class Announcements {
 public:
     Announcements()
     {
-        SetAnnouncementObserver([this](const QAccessibleEvent& e) { events_.append({e.object(), e.type()}); });
+        SetAnnouncementObserver([this](const QAccessibleEvent& e) {
+            events_.append({e.accessibleInterface(), e.type()});
+            if (e.accessibleInterface()) texts_.append(e.accessibleInterface()->text(QAccessible::Name));
+        });
     }
     ~Announcements() { SetAnnouncementObserver(nullptr); }
     Announcements(const Announcements&) = delete;
     Announcements& operator=(const Announcements&) = delete;
 
-    void Clear() { events_.clear(); }
-    // Focus and selection went to `cell`, and nothing else was announced.
-    bool OnlyFor(const QObject* cell) const
+    // Forgets what was heard, after the announcements still queued.
+    void Clear()
     {
-        return events_ == QList<std::pair<const QObject*, QAccessible::Event>>{{cell, QAccessible::Focus},
-                                                                               {cell, QAccessible::Selection}};
+        QCoreApplication::processEvents();
+        events_.clear();
+        texts_.clear();
+    }
+    // Focus and selection went to the day `item`, and nothing else was announced.
+    bool OnlyFor(const QAccessibleInterface* item) const
+    {
+        return events_ == QList<std::pair<const QAccessibleInterface*, QAccessible::Event>>{
+                              {item, QAccessible::Focus}, {item, QAccessible::Selection}};
+    }
+    // Only a selection event went to `item` (the days have not the focus).
+    bool SelectedOnly(const QAccessibleInterface* item) const
+    {
+        return events_ ==
+               QList<std::pair<const QAccessibleInterface*, QAccessible::Event>>{{item, QAccessible::Selection}};
     }
     bool None() const { return events_.isEmpty(); }
+    bool Has(QAccessible::Event type) const
+    {
+        return std::any_of(events_.begin(), events_.end(), [type](const auto& e) { return e.second == type; });
+    }
+    // The names of the objects of the events heard, in order.
+    QStringList Texts() const { return texts_; }
 
 private:
-    QList<std::pair<const QObject*, QAccessible::Event>> events_;
+    QList<std::pair<const QAccessibleInterface*, QAccessible::Event>> events_;
+    QStringList texts_;
 };
+
+// The day grid's item for `day`, if the grid shows it.
+inline QAccessibleInterface* DayItem(DayGrid* grid, int day)
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(grid);
+    return list ? list->child(day - 1) : nullptr;
+}
+
+// What a screen reader finds of a window's day grid: a list of one item a
+// day of the shown month, each named by the day in words, the chosen one
+// (and only it) selected, and focused while the grid has the focus; the cell
+// labels are no objects of their own. Empty when all holds, else what differs.
+inline QString CheckDayList(QWidget& window, DayGrid* grid, PageVariant variant, QDate chosen)
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(grid);
+    if (!list || list->role() != QAccessible::List) return u"the grid is no list"_qs;
+    const QString month = QString::number(chosen.year()) + u"年"_qs + QString::number(chosen.month()) + u"月"_qs;
+    if (list->text(QAccessible::Name) != month) return u"the list is named "_qs + list->text(QAccessible::Name);
+    if (list->childCount() != chosen.daysInMonth())
+        return u"the list has "_qs + QString::number(list->childCount()) + u" items"_qs;
+    for (int d = 1; d <= chosen.daysInMonth(); ++d) {
+        QAccessibleInterface* item = list->child(d - 1);
+        const QDate day(chosen.year(), chosen.month(), d);
+        if (!item || item->role() != QAccessible::ListItem) return u"no list item for day "_qs + QString::number(d);
+        if (item->text(QAccessible::Name) != DescriptionOf(variant, day))
+            return u"day "_qs + QString::number(d) + u" is named "_qs + item->text(QAccessible::Name);
+        if (item->parent() != list || list->indexOfChild(item) != d - 1) return u"day "_qs + QString::number(d) + u" is lost"_qs;
+        if (item->state().selected != (day == chosen)) return u"day "_qs + QString::number(d) + u" selected wrongly"_qs;
+        if (item->state().focused != (day == chosen && grid->hasFocus()))
+            return u"day "_qs + QString::number(d) + u" focused wrongly"_qs;
+    }
+    // No cell label anywhere in the tree.
+    QList<QAccessibleInterface*> stack{QAccessible::queryAccessibleInterface(&window)};
+    while (!stack.isEmpty()) {
+        QAccessibleInterface* node = stack.takeLast();
+        if (auto* label = qobject_cast<TLabel*>(node->object()); label && label->Describe)
+            return u"the cell label "_qs + label->text() + u" is in the tree"_qs;
+        if (node->role() == QAccessible::List) continue;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* c = node->child(i)) stack.append(c);
+    }
+    return {};
+}
+
+// Every object of `window` that takes the keyboard focus is named and has a
+// role other than a bare filler. Empty when all are, else the first that is not.
+inline QString CheckFocusableNamed(QWidget& window)
+{
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || w->isWindow() || !w->isVisible()) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (!a || a->text(QAccessible::Name).isEmpty() || a->role() == QAccessible::Client)
+            return w->objectName() + u" is unnamed or a filler"_qs;
+    }
+    return {};
+}
 
 // The rows both windows' key tests share: each key once from 23 July 2017
 // (today), columns today, keys, header ("2017-8"), chosen day.

@@ -197,9 +197,10 @@ TEST(LunarcalJson, ContractShape)
     ASSERT_EQ(page["cells"].Arr().size(), 37u);
     for (std::size_t i = 0; i < 37; ++i) {
         const Json& c = page["cells"].Arr()[i];
-        EXPECT_EQ(c.Keys(), (std::vector<std::string>{"index", "visible", "day_text", "day_tag", "day_colour",
+        EXPECT_EQ(c.Keys(), (std::vector<std::string>{"index", "date", "visible", "day_text", "day_tag", "day_colour",
                                                        "day_size", "lunar_text", "lunar_tag", "lunar_colour",
-                                                       "lunar_size", "background"}));
+                                                       "lunar_size", "background", "term_date", "term_time",
+                                                       "doubtful"}));
         EXPECT_EQ(c["index"].Int(), static_cast<long long>(i + 1));
     }
 }
@@ -238,6 +239,36 @@ TEST(LunarcalJson, DialogPageValues)
     EXPECT_EQ(chosen["day_colour"].Int(), 255);
     EXPECT_EQ(chosen["lunar_text"].Str(), "閏");
     EXPECT_EQ(chosen["lunar_colour"].Int(), 255);
+}
+
+// Every shown cell has its date; a term's day the moment of its term (UTC+8);
+// the computed days beside a new moon at midnight are doubtful.
+TEST(LunarcalJson, CellDatesTermMomentsAndDoubtfulDays)
+{
+    const Json july = JsonOf({"2017-07-23"});
+    const JsonArray& cells = july["cells"].Arr();
+    EXPECT_TRUE(cells[1]["date"].IsNull());  // cell 2: no day
+    EXPECT_EQ(cells[6]["date"].Str(), "2017-07-01");
+    EXPECT_EQ(cells[36]["date"].Str(), "2017-07-31");
+    EXPECT_EQ(cells[12]["term_date"].Str(), "2017-07-07");  // 小暑
+    EXPECT_EQ(cells[12]["term_time"].Str(), "05:51");
+    EXPECT_EQ(cells[27]["term_time"].Str(), "23:15");       // 大暑
+    EXPECT_TRUE(cells[13]["term_time"].IsNull());
+    for (const Json& c : cells) EXPECT_FALSE(c["doubtful"].Bool());
+
+    const Json november = JsonOf({"1912-11-22"});  // the table has 小雪 on the 23rd, its moment on the 22nd
+    const Json& xiaoxue = november["cells"].Arr()[WeekdayNumber(D(1912, 11, 1)) + 21];
+    EXPECT_EQ(xiaoxue["date"].Str(), "1912-11-23");
+    EXPECT_EQ(xiaoxue["lunar_text"].Str(), "小雪");
+    EXPECT_EQ(xiaoxue["term_date"].Str(), "1912-11-22");
+    EXPECT_EQ(xiaoxue["term_time"].Str(), "23:48");
+
+    const Json september = JsonOf({"2057-09"});
+    std::vector<std::string> doubtful;
+    for (const Json& c : september["cells"].Arr())
+        if (c["doubtful"].Bool()) doubtful.push_back(c["date"].Str());
+    EXPECT_EQ(doubtful, (std::vector<std::string>{"2057-09-28", "2057-09-29"}));
+    EXPECT_EQ(september["cells"].Arr()[33]["lunar_text"].Str(), "九月");
 }
 
 TEST(LunarcalJson, FramePageValues)
@@ -404,6 +435,8 @@ TEST(LunarcalText, ColoursAreTheTerminalsOwn)
     // Black, greys and the ordinary captions take the terminal's text colour.
     const std::string page = RunInProcess({"--color=always", "--variant=frame", "2017-07-23"}).out;
     EXPECT_NE(page.find("\x1b[39m   初二"), std::string::npos);  // 0xFFFA8072, the frame's caption colour
+    // Orange (the dialog's 33023, #FF8000) takes magenta: yellow fades on a light background.
+    EXPECT_NE(RunInProcess({"--color=always", "2017-10-04"}).out.find("\x1b[35m  重陽節"), std::string::npos);
 }
 
 // The program itself: exit status and streams as a shell sees them.
@@ -662,6 +695,12 @@ TEST(LunarcalLunar, LunarDateToGregorian)
         {{"--lunar", "2017-8-15"}, "2017-10-04 星期三 農曆丁酉年八月十五 中秋節\n"},
         {{"--lunar", "1900-11-11"}, "1901-01-01 星期二 農曆庚子年十一月十一 元旦\n"},
         {{"--lunar", "2050-11-18"}, "2050-12-31 星期六 農曆庚午年十一月十八\n"},
+        // The computed years after the tables, to 31 December 2100.
+        {{"--lunar", "2050-11-19"}, "2051-01-01 星期日 農曆庚午年十一月十九 元旦\n"},
+        {{"--lunar", "2057-9-1"}, "2057-09-28 星期五 農曆丁丑年九月初一 教師節\n"},
+        {{"--lunar", "2100-12-1"}, "2100-12-31 星期五 農曆庚申年十二月初一\n"},
+        // A solar term's day gives the term's moment.
+        {{"--lunar", "2023-12-25"}, "2024-02-04 星期日 農曆癸卯年十二月廿五 立春 16:27\n"},
     };
     for (const Row& r : rows) {
         const RunResult got = RunInProcess(r.args);
@@ -670,7 +709,7 @@ TEST(LunarcalLunar, LunarDateToGregorian)
     }
     const Json j = JsonOf({"--lunar", "2017-L6-1"});
     EXPECT_EQ(j.Keys(), (std::vector<std::string>{"date", "weekday", "lunar_year", "lunar_month", "leap", "lunar_day",
-                                                   "day_line", "description"}));
+                                                   "day_line", "description", "term_date", "term_time", "doubtful"}));
     EXPECT_EQ(j["date"].Str(), "2017-07-23");
     EXPECT_EQ(j["weekday"].Int(), 7);
     EXPECT_EQ(j["lunar_year"].Int(), 2017);
@@ -678,6 +717,14 @@ TEST(LunarcalLunar, LunarDateToGregorian)
     EXPECT_TRUE(j["leap"].Bool());
     EXPECT_EQ(j["lunar_day"].Int(), 1);
     EXPECT_EQ(j["day_line"].Str(), "2017-07-23 星期日 農曆丁酉年閏六月初一");
+    EXPECT_TRUE(j["term_time"].IsNull());
+    EXPECT_FALSE(j["doubtful"].Bool());
+    const Json term = JsonOf({"--lunar", "2023-12-25"});
+    EXPECT_EQ(term["term_date"].Str(), "2024-02-04");
+    EXPECT_EQ(term["term_time"].Str(), "16:27");
+    const Json doubtful = JsonOf({"--lunar", "2097-7-1"});  // its new moon at 23:59:40
+    EXPECT_EQ(doubtful["date"].Str(), "2097-08-07");
+    EXPECT_TRUE(doubtful["doubtful"].Bool());
 }
 
 TEST(LunarcalLunar, DatesThatDoNotExistExitTwoWithAReason)
@@ -692,10 +739,11 @@ TEST(LunarcalLunar, DatesThatDoNotExistExitTwoWithAReason)
         {"2017-0-1", "--lunar: '2017-0-1' is not a lunar date: the month must be 1 to 12"},
         {"2017-13-1", "--lunar: '2017-13-1' is not a lunar date: the month must be 1 to 12"},
         {"2017-1-31", "--lunar: '2017-1-31' is not a lunar date: the day must be 1 to 30"},
-        {"1899-1-1", "lunar 1899-1-1 lies outside the table: lunar years 1900 to 2050 (1900-11-11 to 2050-11-18)"},
-        {"2051-1-1", "lunar 2051-1-1 lies outside the table: lunar years 1900 to 2050 (1900-11-11 to 2050-11-18)"},
-        {"1900-11-10", "lunar 1900-11-10 lies before 1 January 1901 (lunar 1900-11-11), where the table begins"},
-        {"2050-11-19", "lunar 2050-11-19 lies after 31 December 2050 (lunar 2050-11-18), where the table ends"},
+        {"1899-1-1", "lunar 1899-1-1 lies outside the calendar: lunar years 1900 to 2100 (1900-11-11 to 2100-12-1)"},
+        {"2101-1-1", "lunar 2101-1-1 lies outside the calendar: lunar years 1900 to 2100 (1900-11-11 to 2100-12-1)"},
+        {"1900-11-10", "lunar 1900-11-10 lies before 1 January 1901 (lunar 1900-11-11), where the calendar begins"},
+        {"2100-12-2", "lunar 2100-12-2 lies after 31 December 2100 (lunar 2100-12-1), where the calendar ends"},
+        {"2050-L11-1", "lunar year 2050 has no leap month 11 (its leap month repeats month 3)"},
         {"2017-X6-1", "--lunar: '2017-X6-1' is not a lunar date (Y-M-D, with 閏 or L before the month of a leap month)"},
         {"6-1", "--lunar: '6-1' is not a lunar date (Y-M-D, with 閏 or L before the month of a leap month)"},
     };
@@ -722,7 +770,12 @@ TEST(LunarcalLunar, NextAnniversariesFollowTheRule)
         {{"--next", "2", "--lunar", "閏6-1", "--from", "2017-01-01"}, {"2017-07-23", "2018-07-13"}},
         // The 12th month reaches into the next Gregorian year.
         {{"--next", "2", "--lunar", "12-30", "--from", "2016-06-01"}, {"2017-01-27", "2018-02-15"}},
-        {{"--next", "5", "--lunar", "1-1", "--from", "2049-01-01"}, {"2049-02-02", "2050-01-23"}},
+        // Across the tables' end into the computed years.
+        {{"--next", "5", "--lunar", "1-1", "--from", "2049-01-01"},
+         {"2049-02-02", "2050-01-23", "2051-02-11", "2052-02-01", "2053-02-19"}},
+        // 2050 repeats the 3rd month: its leap 11th-month anniversary is its 11th month's.
+        {{"--next", "3", "--lunar", "L11-1", "--from", "2049-01-01"}, {"2049-11-25", "2050-12-14", "2051-12-03"}},
+        {{"--next", "5", "--lunar", "1-1", "--from", "2099-01-01"}, {"2099-01-21", "2100-02-09"}},
     };
     for (const Row& r : rows) {
         const RunResult got = RunInProcess(r.args);
@@ -732,8 +785,8 @@ TEST(LunarcalLunar, NextAnniversariesFollowTheRule)
         for (std::string line; std::getline(in, line);) dates.push_back(line.substr(0, 10));
         EXPECT_EQ(dates, r.dates) << r.args[3];
     }
-    EXPECT_EQ(RunInProcess({"--next", "5", "--lunar", "1-1", "--from", "2049-01-01"}).err,
-              "lunarcal: only 2 of 5 days lie within the table, which ends on 31 December 2050\n");
+    EXPECT_EQ(RunInProcess({"--next", "5", "--lunar", "1-1", "--from", "2099-01-01"}).err,
+              "lunarcal: only 2 of 5 days lie within the calendar, which ends on 31 December 2100\n");
     SetCurrentDateOverride(D(2017, 10, 5));
     const Json next = JsonOf({"--next", "1", "--lunar", "8-15"});
     SetCurrentDateOverride(std::nullopt);
@@ -757,8 +810,9 @@ TEST(LunarcalArguments, BadCombinationsExitTwoWithOneLine)
         {{"--ics", "2017", "--json"}, "--ics writes iCalendar; --json cannot be combined with it"},
         {{"--lunar", "2017-1-1", "2017-01-01"}, "a DATE cannot be combined with --lunar Y-M-D"},
         {{"-y", "2017", "2017-01"}, "a DATE cannot be combined with --year"},
-        {{"--ics", "1900..2017"}, "--ics years must run forwards within 1901..2050, not '1900..2017'"},
-        {{"--ics", "2018..2017"}, "--ics years must run forwards within 1901..2050, not '2018..2017'"},
+        {{"--ics", "1900..2017"}, "--ics years must run forwards within 1901..2100, not '1900..2017'"},
+        {{"--ics", "2018..2017"}, "--ics years must run forwards within 1901..2100, not '2018..2017'"},
+        {{"--ics", "2051..2101"}, "--ics years must run forwards within 1901..2100, not '2051..2101'"},
         {{"--ics", "2017-2018"}, "--ics takes years FROM or FROM..TO, not '2017-2018'"},
         {{"--ics", "2017", "--anniversary", "=1-1"}, "--anniversary takes NAME=M-D, not '=1-1'"},
         {{"--ics", "2017", "--anniversary", "a=13-1"}, "--anniversary: '13-1' is not a lunar date: the month must be 1 to 12"},
@@ -884,6 +938,31 @@ TEST(LunarcalIcs, EventsOfAYear)
     }
 }
 
+// Across the tables' end: the computed years' terms and festivals, and a leap
+// 11th-month anniversary in 2050, whose leap month is the 3rd.
+TEST(LunarcalIcs, AcrossTheTablesEnd)
+{
+    const std::vector<CalendarEvent> events =
+        CalendarEvents(2050, 2051, PageVariant::Dialog, {{"X", LunarDate{0, 11, true, 1}}});
+    int terms2051 = 0;
+    std::vector<TDateTime> x, newYears;
+    for (const CalendarEvent& e : events) {
+        terms2051 += e.Kind == "term" && DateYear(e.Date) == 2051;
+        if (e.Kind == "anniversary") x.push_back(e.Date);
+        if (e.Summary == "春節") newYears.push_back(e.Date);
+    }
+    EXPECT_EQ(terms2051, 24);
+    EXPECT_EQ(x, (std::vector<TDateTime>{D(2050, 12, 14), D(2051, 12, 3)}));
+    EXPECT_EQ(newYears, (std::vector<TDateTime>{D(2050, 1, 23), D(2051, 2, 11)}));
+
+    // A term's event describes its moment; an anniversary its day.
+    const std::string text = IcsCalendarText(2024, 2024, PageVariant::Dialog, {}, 0);
+    EXPECT_NE(text.find("SUMMARY:立春\r\nCATEGORIES:節氣\r\nDESCRIPTION:立春 2024-02-04 16:27 (UTC+8)\r\n"),
+              std::string::npos);
+    const RunResult r = RunInProcess({"--ics", "2050", "--anniversary", "X=L11-1"});
+    EXPECT_NE(r.out.find("DTSTART;VALUE=DATE:20501214\r\nDTEND;VALUE=DATE:20501215\r\nSUMMARY:X\r\n"),
+              std::string::npos);
+}
 
 // --day: the day in words on one line, what Ctrl+C copies in the windows.
 TEST(LunarcalDay, OneLineOrOneObject)

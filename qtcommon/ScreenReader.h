@@ -1,0 +1,97 @@
+// What screen readers (AT-SPI on Linux; Orca) learn of the calendar windows
+// beyond each control's own words: the month's days as one list with the
+// keyboard focus on the chosen day, the windows' roles and the keys they
+// take, a status line that speaks confirmations, and the year menu's decades
+// named by the years they hold. Nothing here changes what the windows draw,
+// but for a focus mark on the focused day.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <QAccessible>
+#include <QPointer>
+#include <QWidget>
+
+#include "CalendarWidgets.h"
+#include "MonthPage.h"
+
+class QMenu;
+class TLabel;
+
+// The month's days for the keyboard and for screen readers: an invisible
+// widget over the cells that takes the keyboard focus. It draws nothing but a
+// focus mark inside the selection box while it has the focus; the pointer goes
+// through it to the cells. For screen readers it is a list ("2017年8月") of one
+// item a day of the month, named by the day in words (its day label's
+// Describe: "2017-08-28 星期一 農曆丁酉年七月初七 七夕節"); the chosen day's item is selected,
+// and focused while the list has the keyboard focus. The cell labels are left
+// out of the accessible tree (HideDayCellsFromScreenReaders). Return and
+// Space press nothing.
+class DayGrid : public QWidget {
+    Q_OBJECT
+public:
+    DayGrid(QWidget* parent, const MonthPage& page, const std::array<TLabel*, CellCount + 1>& days,
+            const std::array<TLabel*, CellCount + 1>& lunars, QWidget* box);
+
+    // The cells of the shown month's days, in order (the visible cells).
+    std::vector<int> DayCells() const;
+    // The position of the chosen day among DayCells, or -1.
+    int ChosenIndex() const;
+    TLabel* DayLabel(int cell) const { return days_[static_cast<std::size_t>(cell)]; }
+    TLabel* LunarLabel(int cell) const { return lunars_[static_cast<std::size_t>(cell)]; }
+    const MonthPage& Page() const { return page_; }
+    // The shown month in words, "2017年8月".
+    QString MonthName() const;
+
+    // Tells screen readers that the chosen day holds the focus now (when the
+    // grid has it) and is selected.
+    void AnnounceChosenDay();
+    // The focus for a key that moves the day or the page: the grid takes it,
+    // and the window shows focus marks from now on, as after Tab.
+    void TakeKeyboardFocus();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    const MonthPage& page_;
+    std::array<TLabel*, CellCount + 1> days_, lunars_;
+    QWidget* box_;
+};
+
+// Whether a calendar key moves the chosen day or the page (all but Ctrl+C
+// and the menus' keys): the focus goes to the days first.
+bool MovesTheDay(CalendarKey key);
+
+// Leaves the labels of the day cells (and the hidden model cells) among
+// `container`'s children out of the accessible tree; call before the
+// container is shown.
+void HideDayCellsFromScreenReaders(QWidget& container, std::initializer_list<QWidget*> cells);
+
+// A window's role for screen readers (Dialog, Window), its accessible name
+// (empty: the title) and, as its description, the calendar's keys in words.
+void DescribeWindowForScreenReaders(QWidget& window, QAccessible::Role role, const QString& name = {});
+// The calendar's keys in words, as the windows' accessible description.
+QString CalendarKeysForScreenReaders();
+
+// A status line: an empty notification of no size, shown anew for each
+// message, which screen readers speak politely whatever has the focus.
+class StatusAnnouncer : public QWidget {
+public:
+    explicit StatusAnnouncer(QWidget* parent);
+    void Announce(const QString& message);
+    QString LastMessage() const { return accessibleName(); }
+};
+
+// A menu whose items screen readers name by their "accessibleName" property
+// when set (the year menu's decades, "2011–2020"), by their text otherwise.
+// Call before the menu is shown or named.
+void NameMenuItemsForScreenReaders(QMenu& menu);
+
+// Sends an event to screen readers, and to the observer tests set
+// (SetAnnouncementObserver).
+void SendAccessibleEvent(QAccessibleEvent& event);
