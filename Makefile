@@ -35,6 +35,13 @@ check: build
 check-atspi: build
 	tools/atspi-walk $(BUILD)
 
+# The status icon with a real panel (lxqt-panel) and notification daemon
+# (dunst) on a virtual X server, the clock moved with faketime (under 2 minutes);
+# screenshots in build/check-tray/.
+.PHONY: check-tray
+check-tray: build
+	tray/tests/check-tray $(BUILD)
+
 # A blind user's walk over both windows, judged by the screen reader Orca:
 # keys sent with xdotool, what Orca says read from its debug file (zh_TW).
 check-orca: build
