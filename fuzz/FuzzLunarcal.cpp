@@ -1,6 +1,8 @@
 #include <sstream>
 
 #include "FuzzSupport.h"
+#include "IcsExport.h"
+#include "IcsPlugin.h"
 #include "Lunarcal.h"
 
 // lunarcal's arguments, in process: an output (status 0) or one "lunarcal:" line
@@ -11,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool pinned = [] {
         SetCurrentDateOverride(MakeDate(2017, 7, 23));
+        UseLinkedIcsExport(&IcsCalendarText);  // no plug-in lies beside a fuzz target
         return true;
     }();
     (void)pinned;

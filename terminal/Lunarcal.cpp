@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "DayText.h"
-#include "IcsExport.h"
+#include "IcsPlugin.h"
 
 namespace {
 
@@ -381,11 +381,16 @@ int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream&
     return 0;
 }
 
-int IcsExport(const LunarcalOptions& o, std::ostream& out)
+int IcsExport(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
 {
     // DTSTAMP: now, within the years iCalendar can write.
     const std::int64_t now = std::min<std::int64_t>(std::max<std::int64_t>(std::time(nullptr), 0), 253402300799);
-    out << IcsCalendarText(o.IcsYears->first, o.IcsYears->second, o.Variant, o.Anniversaries, now);
+    std::string text, error;
+    if (!IcsCalendarTextFromPlugin(o.IcsYears->first, o.IcsYears->second, o.Variant, o.Anniversaries, now, text, error)) {
+        err << "lunarcal: " << error << "\n";
+        return 1;
+    }
+    out << text;
     return 0;
 }
 
@@ -629,7 +634,7 @@ int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     const bool colour = o.Colour == ColourMode::Always ||
                         (o.Colour == ColourMode::Auto && env.OutIsTerminal && !env.NoColour && !env.DumbTerminal);
-    if (o.IcsYears) return IcsExport(o, out);
+    if (o.IcsYears) return IcsExport(o, out, err);
     if (o.Next) return NextAnniversaries(o, out, err);
     if (o.Lunar) return LunarToGregorian(o, out, err);
     if (o.YearView) return YearView(o, out, err, env, colour);
