@@ -304,6 +304,7 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
     const bool thisYear = DateYear(today) == year;
     std::vector<MonthPage> pages;
     std::vector<int> marked;
+    pages.reserve(12);  // no regrowth: each page is 4 KiB, and fresh heap pages are page faults
     for (int month = 1; month <= 12; ++month) {
         const bool todaysMonth = thisYear && DateMonth(today) == month;
         MonthPage page = NewMonthPage(o.Variant);
