@@ -41,10 +41,10 @@ typedef int (*LunarcalIcsTextFunction)(const LunarcalIcsRequest* request, char**
 // The entry's name; a new number with every change of the request.
 inline constexpr char IcsPluginEntry[] = "lunarcal_ics_text_1";
 inline constexpr char IcsPluginFile[] = "lunarcal-ics.so";
-// Where the plug-in lies: in PREFIX/lib/lunar-calendar for the program
-// PREFIX/bin/lunarcal, as installed; or in lib/lunar-calendar beside the
-// program, as in the build folder.
-inline constexpr char IcsPluginFolder[] = "lib/lunar-calendar";
+// Where the plug-in lies: in PREFIX/libexec/lunar-calendar for the program
+// PREFIX/bin/lunarcal, as installed (beside the windows' programs); or in
+// libexec/lunar-calendar beside the program, as in the build folder.
+inline constexpr char IcsPluginFolder[] = "libexec/lunar-calendar";
 
 // The iCalendar text of IcsCalendarText (IcsExport.h), made by the plug-in,
 // which is loaded on first use; false with a one-line reason when the

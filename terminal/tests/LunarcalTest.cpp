@@ -408,14 +408,14 @@ TEST(LunarcalProcess, ExitStatusAndStreams)
 }
 
 
-// --ics loads the export's plug-in from lib/lunar-calendar beside the
+// --ics loads the export's plug-in from libexec/lunar-calendar beside the
 // program's bin folder; without it, or with a file that is no plug-in, --ics
 // fails with one line and status 1, and every other output still works.
 TEST(LunarcalProcess, IcsPluginBesideTheProgram)
 {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(testing::TempDir()) / "lunarcal-plugin-test";
-    const fs::path bin = root / "bin" / "lunarcal", plugins = root / "lib" / "lunar-calendar";
+    const fs::path bin = root / "bin" / "lunarcal", plugins = root / "libexec" / "lunar-calendar";
     const auto run = [&](const std::string& args) {
         const fs::path out = root / "out", err = root / "err";
         const int raw = std::system((bin.string() + " " + args + " >" + out.string() + " 2>" + err.string()).c_str());
@@ -431,7 +431,7 @@ TEST(LunarcalProcess, IcsPluginBesideTheProgram)
 
     struct Case {
         const char* name;
-        std::function<void()> plugin;  // puts into lib/lunar-calendar what the case needs
+        std::function<void()> plugin;  // puts into libexec/lunar-calendar what the case needs
         int status;
         std::string errStart;
     };
