@@ -35,6 +35,13 @@ check: build
 check-atspi: build
 	tools/atspi-walk $(BUILD)
 
+# The status icon with a real panel (lxqt-panel) and notification daemon
+# (dunst) on a virtual X server, the clock moved with faketime (under 2 minutes);
+# screenshots in build/check-tray/.
+.PHONY: check-tray
+check-tray: build
+	tray/tests/check-tray $(BUILD)
+
 # Every test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
 # the first report fails the run.
 check-sanitize: deps-dev

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <sstream>
 
 #include "FuzzSupport.h"
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool pinned = [] {
         SetCurrentDateOverride(MakeDate(2017, 7, 23));
         UseLinkedIcsExport(&IcsCalendarText);  // no plug-in lies beside a fuzz target
+        // The stored anniversaries are read from a folder where none are.
+        setenv("XDG_CONFIG_HOME", "/nonexistent/lunarcal-fuzz", 1);
         return true;
     }();
     (void)pinned;
@@ -37,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (const ParsedArguments p = ParseLunarcalArguments(args);
         p.Options && p.Options->IcsYears && p.Options->IcsYears->second - p.Options->IcsYears->first >= 2)
+        return 0;
+    // Changes to the stored list are only parsed: they write files.
+    if (const ParsedArguments p = ParseLunarcalArguments(args);
+        p.Options && (p.Options->AddAnniversary || p.Options->RemoveAnniversary))
         return 0;
     std::ostringstream out, err;
     const LunarcalEnvironment env{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0,

@@ -20,6 +20,7 @@
 
 #include "DayText.h"
 #include "KeyNavigation.h"
+#include "StoredDays.h"
 
 QString ToQString(std::u16string_view text)
 {
@@ -495,7 +496,7 @@ void DescribeDayCells(const MonthPage& page, PageVariant variant, const std::arr
     for (int i = 1; i <= CellCount; ++i) {
         const auto describe = [&page, variant, i] {
             const std::optional<TDateTime> date = CellDate(page, i);
-            return date ? ToQString(DayDescriptionOf(variant, *date)) : QString();
+            return date ? ToQString(DayDescriptionWithAnniversaries(variant, *date)) : QString();
         };
         for (TLabel* label : {days[static_cast<std::size_t>(i)], lunars[static_cast<std::size_t>(i)]}) {
             label->AccessibleRole = QAccessible::ListItem;
@@ -598,7 +599,7 @@ void WheelNotches::Turn(const QWheelEvent& event, const CalendarActions& actions
 void CopyChosenDay(const MonthPage& page, PageVariant variant)
 {
     if (const std::optional<TDateTime> date = ChosenDate(page))
-        QGuiApplication::clipboard()->setText(ToQString(DayDescriptionOf(variant, *date)));
+        QGuiApplication::clipboard()->setText(ToQString(DayDescriptionWithAnniversaries(variant, *date)));
 }
 
 namespace {

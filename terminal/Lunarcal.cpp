@@ -15,6 +15,7 @@
 
 #include "DayText.h"
 #include "IcsPlugin.h"
+#include "StoredAnniversaries.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ constexpr const char* Usage =
     "       lunarcal --lunar Y-M-D [--variant V] [--json]\n"
     "       lunarcal --next N --lunar M-D [--from DATE] [--variant V] [--json]\n"
     "       lunarcal --ics FROM[..TO] [--variant V] [--anniversary NAME=M-D]...\n"
+    "                [--no-stored-anniversaries]\n"
+    "       lunarcal --anniversaries [--from DATE] [--json]\n"
+    "       lunarcal --add-anniversary NAME=M-D | --remove-anniversary NAME\n"
     "       lunarcal --help | --version\n"
     "\n"
     "Shows the Traditional-Chinese lunar calendar: one month, a year, the Gregorian\n"
@@ -50,6 +54,14 @@ constexpr const char* Usage =
     "  --anniversary NAME=M-D\n"
     "                     with --ics: an event NAME on lunar M-D in every lunar year, by\n"
     "                     the rule of --next; may be given more than once\n"
+    "  --no-stored-anniversaries\n"
+    "                     with --ics: leaves out the stored anniversaries\n"
+    "  --anniversaries    the stored anniversaries, nearest first, each with its next\n"
+    "                     Gregorian day (from today or --from DATE) and the days left\n"
+    "  --add-anniversary NAME=M-D, --remove-anniversary NAME\n"
+    "                     change the stored list, kept in\n"
+    "                     $XDG_CONFIG_HOME/lunar-calendar/anniversaries (by default\n"
+    "                     ~/.config/lunar-calendar/anniversaries), one NAME=M-D a line\n"
     "  --variant V        dialog (as the date dialog shows it, the default) or frame\n"
     "                     (as the touch calendar shows it)\n"
     "  --json             the result as JSON\n"
@@ -58,7 +70,8 @@ constexpr const char* Usage =
     "  --                 ends the options\n"
     "  -h, --help, --version\n"
     "\n"
-    "Exit status: 0 done, 1 the output could not be written, 2 bad arguments.\n";
+    "Exit status: 0 done, 1 the output (or the anniversary file) could not be written\n"
+    "or read, 2 bad arguments (or a name already stored, or none stored).\n";
 
 constexpr const char* Version = "lunarcal 1.0.0\n";
 
@@ -384,10 +397,12 @@ int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream&
 
 int IcsExport(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
 {
+    std::vector<NamedAnniversary> anniversaries = o.Anniversaries;
+    if (!o.NoStoredAnniversaries && !AppendStoredAnniversaries(anniversaries, err)) return 1;
     // DTSTAMP: now, within the years iCalendar can write.
     const std::int64_t now = std::min<std::int64_t>(std::max<std::int64_t>(std::time(nullptr), 0), 253402300799);
     std::string text, error;
-    if (!IcsCalendarTextFromPlugin(o.IcsYears->first, o.IcsYears->second, o.Variant, o.Anniversaries, now, text, error)) {
+    if (!IcsCalendarTextFromPlugin(o.IcsYears->first, o.IcsYears->second, o.Variant, anniversaries, now, text, error)) {
         err << "lunarcal: " << error << "\n";
         return 1;
     }
@@ -555,6 +570,19 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             for (const NamedAnniversary& other : options.Anniversaries)
                 if (other.Name == a.Name && other.Day == a.Day) return fail("--anniversary " + Quoted(*v) + " is given twice");
             options.Anniversaries.push_back(std::move(a));
+        } else if (name == "--no-stored-anniversaries") {
+            if (!flag(options.NoStoredAnniversaries)) return fail("--no-stored-anniversaries takes no value");
+        } else if (name == "--anniversaries") {
+            if (!flag(options.ListAnniversaries)) return fail("--anniversaries takes no value");
+        } else if (name == "--add-anniversary") {
+            const auto v = takeValue();
+            if (!v) return fail("--add-anniversary needs NAME=M-D");
+            std::string error;
+            options.AddAnniversary = ParseAnniversaryEntry(*v, error);
+            if (!options.AddAnniversary) return fail("--add-anniversary: " + error);
+        } else if (name == "--remove-anniversary") {
+            options.RemoveAnniversary = takeValue();
+            if (!options.RemoveAnniversary) return fail("--remove-anniversary needs a NAME");
         } else {
             return fail("unknown option " + Quoted(arg) + " (see lunarcal --help)");
         }
@@ -567,9 +595,16 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
     if (lunarText && !options.Next) modes.push_back("--lunar Y-M-D");
     if (options.Next) modes.push_back("--next");
     if (options.IcsYears) modes.push_back("--ics");
+    if (options.ListAnniversaries) modes.push_back("--anniversaries");
+    if (options.AddAnniversary) modes.push_back("--add-anniversary");
+    if (options.RemoveAnniversary) modes.push_back("--remove-anniversary");
     if (modes.size() > 1) return fail(modes[0] + " and " + modes[1] + " cannot be combined");
     if (options.Next && !lunarText) return fail("--next needs --lunar M-D");
-    if (options.From && !options.Next) return fail("--from goes with --next");
+    if (options.From && !options.Next && !options.ListAnniversaries) return fail("--from goes with --next");
+    if (options.NoStoredAnniversaries && !options.IcsYears) return fail("--no-stored-anniversaries goes with --ics");
+    if (options.Json && (options.AddAnniversary || options.RemoveAnniversary))
+        return fail(std::string(options.AddAnniversary ? "--add-anniversary" : "--remove-anniversary") +
+                    " cannot be combined with --json");
     if (!options.Anniversaries.empty() && !options.IcsYears) return fail("--anniversary goes with --ics");
     if (options.IcsYears && options.Json) return fail("--ics writes iCalendar; --json cannot be combined with it");
     if (dateText) {
@@ -636,6 +671,9 @@ int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::os
     const bool colour = o.Colour == ColourMode::Always ||
                         (o.Colour == ColourMode::Auto && env.OutIsTerminal && !env.NoColour && !env.DumbTerminal);
     if (o.IcsYears) return IcsExport(o, out, err);
+    if (o.ListAnniversaries) return ListStoredAnniversaries(o, out, err);
+    if (o.AddAnniversary) return AddStoredAnniversary(o, out, err);
+    if (o.RemoveAnniversary) return RemoveStoredAnniversary(o, out, err);
     if (o.Next) return NextAnniversaries(o, out, err);
     if (o.Lunar) return LunarToGregorian(o, out, err);
     if (o.YearView) return YearView(o, out, err, env, colour);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AnniversaryStore.h"
 #include "Arguments.h"
 #include "LunarToSolar.h"
 #include "MonthPage.h"
@@ -41,6 +42,11 @@ struct LunarcalOptions {
     // --ics FROM[..TO] [--anniversary NAME=M-D]...
     std::optional<std::pair<int, int>> IcsYears;
     std::vector<NamedAnniversary> Anniversaries;
+    bool NoStoredAnniversaries = false;  // --no-stored-anniversaries: --ics leaves the stored list out
+    // The stored list: --anniversaries [--from DATE], --add-anniversary NAME=M-D, --remove-anniversary NAME.
+    bool ListAnniversaries = false;
+    std::optional<StoredAnniversary> AddAnniversary;
+    std::optional<std::string> RemoveAnniversary;
 };
 
 // The options, or the one-line reason (without the "lunarcal: " prefix) why

@@ -1,0 +1,446 @@
+#include "AnniversaryStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "Arguments.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view LeapMark = "\xE9\x96\x8F";  // 閏
+constexpr std::string_view RemindKey = "remind-days";
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string SystemReason(const std::string& what, const fs::path& path)
+{
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// A descriptor closed when it goes.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd()
+    {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// The lunar day "M-D": M 1..12 with 閏, L or l before a leap month, D 1..30.
+std::optional<LunarDate> ParseLunarDay(std::string_view text, std::string& reason)
+{
+    const std::vector<std::string_view> parts = SplitAt(text, '-');
+    LunarDate d;
+    if (parts.size() == 2) {
+        std::string_view month = parts[0];
+        if (month.substr(0, LeapMark.size()) == LeapMark) month.remove_prefix(LeapMark.size()), d.Leap = true;
+        else if (!month.empty() && (month[0] == 'L' || month[0] == 'l')) month.remove_prefix(1), d.Leap = true;
+        if (AllDigits(month) && month.size() <= 2 && AllDigits(parts[1]) && parts[1].size() <= 2) {
+            d.Month = Number(month);
+            d.Day = Number(parts[1]);
+            if (d.Month < 1 || d.Month > 12) {
+                reason = Quoted(text) + " is not a lunar date: the month must be 1 to 12";
+                return std::nullopt;
+            }
+            if (d.Day < 1 || d.Day > 30) {
+                reason = Quoted(text) + " is not a lunar date: the day must be 1 to 30";
+                return std::nullopt;
+            }
+            return d;
+        }
+    }
+    reason = Quoted(text) + " is not a lunar date (M-D, with 閏 or L before the month of a leap month)";
+    return std::nullopt;
+}
+
+// "remind-days: N" (spaces allowed around the colon and the number).
+bool IsRemindLine(std::string_view line)
+{
+    if (line.find('=') != std::string_view::npos) return false;
+    const std::size_t colon = line.find(':');
+    return colon != std::string_view::npos && Trimmed(line.substr(0, colon)) == RemindKey;
+}
+
+enum class LineKind { Blank, Comment, Entry, Remind, Unreadable };
+
+struct Line {
+    std::string Text;  // as it stands in the file, without its newline
+    LineKind Kind = LineKind::Blank;
+    std::optional<StoredAnniversary> Entry;
+};
+
+// The file's lines and what each holds; `list` gets the entries, the reminder
+// days and the unreadable lines.
+std::vector<Line> ParseLines(std::string_view text, AnniversaryFile& list)
+{
+    std::vector<Line> lines;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark some editors write
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        Line line;
+        line.Text = std::string(text.substr(start, end - start));
+        start = end + 1;
+        const int number = static_cast<int>(lines.size()) + 1;
+        const std::string_view content = Trimmed(line.Text);
+        const auto unreadable = [&](std::string reason) {
+            line.Kind = LineKind::Unreadable;
+            list.Unreadable.push_back({number, line.Text, std::move(reason)});
+        };
+        if (content.empty()) {
+            line.Kind = LineKind::Blank;
+        } else if (content[0] == '#') {
+            line.Kind = LineKind::Comment;
+        } else if (ToUtf8(FromUtf8(line.Text)) != line.Text) {
+            unreadable("the line is not UTF-8 text");
+        } else if (IsRemindLine(content)) {
+            const std::string_view value = Trimmed(content.substr(content.find(':') + 1));
+            if (AllDigits(value) && value.size() <= 3 && Number(value) <= MaxRemindDays) {
+                line.Kind = LineKind::Remind;
+                list.RemindDays = Number(value);
+            } else {
+                unreadable("remind-days must be a number of days from 0 to " + std::to_string(MaxRemindDays));
+            }
+        } else {
+            std::string reason;
+            line.Entry = ParseAnniversaryEntry(content, reason);
+            if (!line.Entry) {
+                unreadable(reason);
+            } else {
+                for (const StoredAnniversary& other : list.Anniversaries)
+                    if (other.Name == line.Entry->Name) reason = "the name " + Quoted(other.Name) + " stands on an earlier line";
+                if (!reason.empty()) {
+                    line.Entry.reset();
+                    unreadable(reason);
+                } else {
+                    line.Kind = LineKind::Entry;
+                    list.Anniversaries.push_back(*line.Entry);
+                }
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The whole file; a missing file is empty text. False (and the reason) when it cannot be read.
+bool ReadWhole(const fs::path& file, std::string& text, std::string& reason)
+{
+    text.clear();
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        reason = SystemReason("cannot open", file);
+        return false;
+    }
+    Fd guard(fd);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = SystemReason("cannot read", file);
+            return false;
+        }
+        if (n == 0) return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+bool WriteWhole(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The folder of the file, made when missing (the last level with mode 0700).
+bool MakeFolder(const fs::path& folder, std::string& reason)
+{
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return true;
+    if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), error);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        reason = SystemReason("cannot create the folder", folder);
+        return false;
+    }
+    return true;
+}
+
+// Replaces `file` by `text`: a temporary file beside it, written, synced,
+// renamed over it, and the folder synced.
+bool ReplaceFile(const fs::path& file, const std::string& text, std::string& reason)
+{
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = SystemReason("cannot create a temporary file in", folder);
+        return false;
+    }
+    Fd guard(fd);
+    const fs::path temporary = pattern;
+    struct stat old {};
+    const bool keepMode = stat(file.c_str(), &old) == 0;
+    const bool written = (!keepMode || fchmod(fd, old.st_mode & 07777) == 0) && WriteWhole(fd, text) && fsync(fd) == 0;
+    if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
+        reason = SystemReason(written ? "cannot rename the temporary file over" : "cannot write", file);
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+// Runs `change` over the file's lines under the lock, and writes the result
+// when it returns Done.
+template <typename Change>
+StoreResult ChangeFile(const fs::path& given, std::string& reason, Change change)
+{
+    if (given.empty()) {
+        reason = "no place for the anniversary file: neither XDG_CONFIG_HOME nor HOME is known";
+        return StoreResult::IoError;
+    }
+    // A link (a dotfile manager's) stays a link: the change goes to its target.
+    std::error_code error;
+    fs::path file = given;
+    if (fs::is_symlink(given, error)) {
+        file = fs::weakly_canonical(given, error);
+        if (error) {
+            reason = "cannot follow the link " + given.string() + ": " + error.message();
+            return StoreResult::IoError;
+        }
+    }
+    if (!MakeFolder(given.parent_path().empty() ? fs::path(".") : given.parent_path(), reason)) return StoreResult::IoError;
+    const fs::path lockPath = given.string() + ".lock";
+    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) {
+        reason = SystemReason("cannot open the lock file", lockPath);
+        return StoreResult::IoError;
+    }
+    Fd lockGuard(lock);
+    while (flock(lock, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        reason = SystemReason("cannot lock", lockPath);
+        return StoreResult::IoError;
+    }
+    std::string text;
+    if (!ReadWhole(file, text, reason)) return StoreResult::IoError;
+    AnniversaryFile list;
+    std::vector<Line> lines = ParseLines(text, list);
+    const StoreResult result = change(lines, list);
+    if (result != StoreResult::Done) return result;
+    std::string out;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") out = "\xEF\xBB\xBF";
+    for (const Line& line : lines) out += line.Text + "\n";
+    if (!ReplaceFile(file, out, reason)) return StoreResult::IoError;
+    return StoreResult::Done;
+}
+
+}  // namespace
+
+fs::path AnniversaryFilePath()
+{
+    fs::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+        config = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        std::string homeText = home != nullptr && home[0] == '/' ? home : "";
+        if (homeText.empty()) {
+            passwd entry{}, *found = nullptr;
+            char buffer[4096];
+            if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+                found->pw_dir != nullptr && found->pw_dir[0] == '/')
+                homeText = found->pw_dir;
+        }
+        if (homeText.empty()) return {};
+        config = fs::path(homeText) / ".config";
+    }
+    return config / "lunar-calendar" / "anniversaries";
+}
+
+AnniversaryFile ParseAnniversaryText(std::string_view text)
+{
+    AnniversaryFile list;
+    ParseLines(text, list);
+    return list;
+}
+
+AnniversaryFile ReadAnniversaryFile(const fs::path& file)
+{
+    std::string text, reason;
+    if (!ReadWhole(file, text, reason)) {
+        AnniversaryFile list;
+        list.Error = reason;
+        return list;
+    }
+    return ParseAnniversaryText(text);
+}
+
+std::string AnniversaryNameProblem(std::string_view name)
+{
+    if (ToUtf8(FromUtf8(name)) != name) return "the name " + Quoted(name) + " is not UTF-8";
+    if (Trimmed(name).empty()) return "the name is blank";
+    if (Trimmed(name) != name) return "the name " + Quoted(name) + " begins or ends with a space";
+    if (name[0] == '#') return "the name " + Quoted(name) + " begins with #, which makes a comment";
+    std::size_t i = 0, count = 0;
+    char32_t c;
+    while (i < name.size()) {
+        DecodeUtf8(name, i, c);
+        ++count;
+        // C0 and C1 controls, DEL, and the line and paragraph separators.
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
+            return "the name " + Quoted(name) + " holds a control character";
+    }
+    if (count > MaxAnniversaryNameLength)
+        return "the name " + Quoted(name) + " is longer than " + std::to_string(MaxAnniversaryNameLength) +
+               " characters";
+    return {};
+}
+
+std::optional<StoredAnniversary> ParseAnniversaryEntry(std::string_view text, std::string& reason)
+{
+    const std::size_t eq = text.rfind('=');
+    if (eq == std::string_view::npos) {
+        reason = "an anniversary is NAME=M-D, not " + Quoted(text);
+        return std::nullopt;
+    }
+    StoredAnniversary entry;
+    entry.Name = std::string(Trimmed(text.substr(0, eq)));
+    if (std::string problem = AnniversaryNameProblem(entry.Name); !problem.empty()) {
+        reason = std::move(problem);
+        return std::nullopt;
+    }
+    const std::string_view day = Trimmed(text.substr(eq + 1));
+    const std::optional<LunarDate> lunar = ParseLunarDay(day, reason);
+    if (!lunar) return std::nullopt;
+    entry.Day = *lunar;
+    entry.DayText = std::string(day);
+    return entry;
+}
+
+std::string AnniversaryDayText(const StoredAnniversary& entry)
+{
+    if (!entry.DayText.empty()) return entry.DayText;
+    return (entry.Day.Leap ? std::string(LeapMark) : "") + std::to_string(entry.Day.Month) + "-" +
+           std::to_string(entry.Day.Day);
+}
+
+StoreResult AddAnniversary(const fs::path& file, const StoredAnniversary& entry, std::string& reason)
+{
+    // What is written must read back as the same entry.
+    const std::string lineText = entry.Name + "=" + AnniversaryDayText(entry);
+    const std::optional<StoredAnniversary> check = ParseAnniversaryEntry(lineText, reason);
+    if (!check) return StoreResult::BadEntry;
+    if (check->Day.Month != entry.Day.Month || check->Day.Day != entry.Day.Day || check->Day.Leap != entry.Day.Leap) {
+        reason = "the day " + Quoted(entry.DayText) + " is not the entry's lunar day";
+        return StoreResult::BadEntry;
+    }
+    return ChangeFile(file, reason, [&](std::vector<Line>& lines, const AnniversaryFile& list) {
+        for (const StoredAnniversary& other : list.Anniversaries)
+            if (other.Name == entry.Name) {
+                reason = "an anniversary named " + Quoted(entry.Name) + " is already stored (" +
+                         other.Name + "=" + AnniversaryDayText(other) + ")";
+                return StoreResult::DuplicateName;
+            }
+        lines.push_back({lineText, LineKind::Entry, *check});
+        return StoreResult::Done;
+    });
+}
+
+StoreResult RemoveAnniversary(const fs::path& file, std::string_view name, std::string& reason)
+{
+    return ChangeFile(file, reason, [&](std::vector<Line>& lines, const AnniversaryFile&) {
+        std::vector<Line> kept;
+        for (Line& line : lines) {
+            // A second line of the same name, which reads as unreadable, goes too.
+            std::string ignored;
+            const std::optional<StoredAnniversary> entry =
+                line.Kind == LineKind::Unreadable ? ParseAnniversaryEntry(Trimmed(line.Text), ignored) : line.Entry;
+            const bool named = entry && entry->Name == name;
+            if (!named) kept.push_back(std::move(line));
+        }
+        if (kept.size() == lines.size()) {
+            reason = "no anniversary named " + Quoted(name) + " is stored";
+            return StoreResult::NoSuchName;
+        }
+        lines = std::move(kept);
+        return StoreResult::Done;
+    });
+}
+
+StoreResult SetRemindDays(const fs::path& file, int days, std::string& reason)
+{
+    if (days < 0 || days > MaxRemindDays) {
+        reason = "remind-days must be a number of days from 0 to " + std::to_string(MaxRemindDays);
+        return StoreResult::BadEntry;
+    }
+    return ChangeFile(file, reason, [&](std::vector<Line>& lines, const AnniversaryFile&) {
+        const std::string text = std::string(RemindKey) + ": " + std::to_string(days);
+        std::vector<Line> kept;
+        bool placed = false;
+        for (Line& line : lines) {
+            if (line.Kind == LineKind::Remind) {
+                if (placed) continue;  // one line says it
+                line.Text = text;
+                placed = true;
+            }
+            kept.push_back(std::move(line));
+        }
+        if (!placed) kept.push_back({text, LineKind::Remind, std::nullopt});
+        lines = std::move(kept);
+        return StoreResult::Done;
+    });
+}
+
+std::vector<StoredAnniversary> AnniversariesOn(const AnniversaryFile& list, TDateTime date)
+{
+    std::vector<StoredAnniversary> found;
+    const std::optional<LunarDate> lunar = LunarDateOf(date);
+    if (!lunar) return found;
+    for (const StoredAnniversary& a : list.Anniversaries)
+        if (const auto day = LunarAnniversary(lunar->Year, a.Day.Month, a.Day.Leap, a.Day.Day); day && *day == date)
+            found.push_back(a);
+    return found;
+}
+
+std::optional<TDateTime> NextAnniversaryDate(const StoredAnniversary& entry, TDateTime from)
+{
+    int lunarYear;
+    if (const std::optional<LunarDate> lunar = LunarDateOf(from)) lunarYear = lunar->Year;
+    else if (const auto first = LunarDateOf(MakeDate(1901, 1, 1)); first && from < MakeDate(1901, 1, 1)) lunarYear = first->Year;
+    else return std::nullopt;  // past the calendar's range
+    // The day in the lunar year of `from`, or else in the next one.
+    for (int year = lunarYear; year <= lunarYear + 1; ++year)
+        if (const auto day = LunarAnniversary(year, entry.Day.Month, entry.Day.Leap, entry.Day.Day); day && *day >= from)
+            return day;
+    return std::nullopt;
+}

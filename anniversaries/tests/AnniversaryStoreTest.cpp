@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "AnniversaryStore.h"
+#include "DateCn.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TDateTime D(int y, int m, int d)
+{
+    return MakeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d));
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const fs::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+StoredAnniversary Entry(const std::string& text)
+{
+    std::string reason;
+    const auto e = ParseAnniversaryEntry(text, reason);
+    EXPECT_TRUE(e) << text << ": " << reason;
+    return e.value_or(StoredAnniversary{});
+}
+
+// A folder of its own for each test, removed after it.
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/anniversaries-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "lunar-calendar" / "anniversaries";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_, file_;
+};
+
+TEST(AnniversaryEntry, ReadsWhatTheOptionTakesAndRefusesTheRest)
+{
+    struct Row {
+        const char* text;
+        const char* name;  // nullptr: refused
+        int month;
+        bool leap;
+        int day;
+        const char* reason;  // a part of the reason when refused
+    };
+    const std::string tooLong = std::string(MaxAnniversaryNameLength + 1, 'x') + "=1-1";
+    const std::string longChinese = [] {
+        std::string s;
+        for (std::size_t i = 0; i < MaxAnniversaryNameLength; ++i) s += "媽";
+        return s + "=1-1";
+    }();
+    const Row rows[]{
+        {"媽媽生日=8-15", "媽媽生日", 8, false, 15, ""},
+        {"祖父忌日=閏6-3", "祖父忌日", 6, true, 3, ""},
+        {"Grandpa=L6-3", "Grandpa", 6, true, 3, ""},
+        {"x=l12-30", "x", 12, true, 30, ""},
+        {"  spaced name  =  01-02 ", "spaced name", 1, false, 2, ""},
+        {"a=b=3-4", "a=b", 3, false, 4, ""},
+        {longChinese.c_str(), nullptr, 0, false, 0, ""},  // filled in below: 64 characters are allowed
+        {"no day", nullptr, 0, false, 0, "NAME=M-D"},
+        {"=8-15", nullptr, 0, false, 0, "blank"},
+        {"   =8-15", nullptr, 0, false, 0, "blank"},
+        {"a\x01" "b=8-15", nullptr, 0, false, 0, "control character"},
+        {"a\xC2\x85" "b=8-15", nullptr, 0, false, 0, "control character"},  // U+0085, next line
+        {"a\xE2\x80\xA8" "b=8-15", nullptr, 0, false, 0, "control character"},  // U+2028
+        {"a\tb=8-15", nullptr, 0, false, 0, "control character"},
+        {"\xFF\xFE=8-15", nullptr, 0, false, 0, "not UTF-8"},
+        {"#x=8-15", nullptr, 0, false, 0, "comment"},
+        {tooLong.c_str(), nullptr, 0, false, 0, "longer than 64"},
+        {"a=13-1", nullptr, 0, false, 0, "month must be 1 to 12"},
+        {"a=0-1", nullptr, 0, false, 0, "month must be 1 to 12"},
+        {"a=1-31", nullptr, 0, false, 0, "day must be 1 to 30"},
+        {"a=8", nullptr, 0, false, 0, "not a lunar date"},
+        {"a=閏-3", nullptr, 0, false, 0, "not a lunar date"},
+        {"a=8-15-1", nullptr, 0, false, 0, "not a lunar date"},
+        {"a=008-15", nullptr, 0, false, 0, "not a lunar date"},
+    };
+    for (const Row& row : rows) {
+        std::string reason;
+        const auto e = ParseAnniversaryEntry(row.text, reason);
+        if (std::string(row.text) == longChinese) {
+            ASSERT_TRUE(e) << reason;
+            EXPECT_EQ(e->Name.size(), MaxAnniversaryNameLength * 3);
+            continue;
+        }
+        if (row.name == nullptr) {
+            EXPECT_FALSE(e) << row.text;
+            EXPECT_NE(reason.find(row.reason), std::string::npos) << row.text << ": " << reason;
+            continue;
+        }
+        ASSERT_TRUE(e) << row.text << ": " << reason;
+        EXPECT_EQ(e->Name, row.name);
+        EXPECT_EQ(e->Day.Month, row.month) << row.text;
+        EXPECT_EQ(e->Day.Leap, row.leap) << row.text;
+        EXPECT_EQ(e->Day.Day, row.day) << row.text;
+    }
+}
+
+TEST(AnniversaryText, KeepsCommentsAndReportsUnreadableLinesWithTheirNumbers)
+{
+    const AnniversaryFile list = ParseAnniversaryText(
+        "# family\n"
+        "\n"
+        "媽媽生日=8-15\n"
+        "this line has no day\n"
+        "  remind-days : 7 \r\n"
+        "祖父忌日=閏6-3\n"
+        "媽媽生日=9-1\n"
+        "remind-days: soon\n"
+        "\xFF\xFE=1-1\n"
+        "last=1-1");  // no newline at the end
+    ASSERT_EQ(list.Anniversaries.size(), 3u);
+    EXPECT_EQ(list.Anniversaries[0].Name, "媽媽生日");
+    EXPECT_EQ(list.Anniversaries[1].Name, "祖父忌日");
+    EXPECT_EQ(list.Anniversaries[1].DayText, "閏6-3");
+    EXPECT_EQ(list.Anniversaries[2].Name, "last");
+    EXPECT_EQ(list.RemindDays, 7);
+    ASSERT_EQ(list.Unreadable.size(), 4u);
+    EXPECT_EQ(list.Unreadable[0].LineNumber, 4);
+    EXPECT_EQ(list.Unreadable[0].Text, "this line has no day");
+    EXPECT_EQ(list.Unreadable[1].LineNumber, 7);  // the same name again
+    EXPECT_NE(list.Unreadable[1].Reason.find("earlier line"), std::string::npos);
+    EXPECT_EQ(list.Unreadable[2].LineNumber, 8);
+    EXPECT_EQ(list.Unreadable[3].LineNumber, 9);
+    EXPECT_TRUE(list.Error.empty());
+    EXPECT_EQ(ParseAnniversaryText("").RemindDays, 3);
+}
+
+TEST_F(Store, AMissingFileIsAnEmptyListAndTheFirstAddMakesFolderAndFile)
+{
+    const AnniversaryFile none = ReadAnniversaryFile(file_);
+    EXPECT_TRUE(none.Anniversaries.empty());
+    EXPECT_TRUE(none.Error.empty());
+    std::string reason;
+    ASSERT_EQ(AddAnniversary(file_, Entry("媽媽生日=8-15"), reason), StoreResult::Done) << reason;
+    EXPECT_EQ(ReadText(file_), "媽媽生日=8-15\n");
+    struct stat s {};
+    ASSERT_EQ(stat(file_.parent_path().c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(file_.c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0600u);
+    // Nothing else is left beside it but the lock.
+    int others = 0;
+    for (const auto& e : fs::directory_iterator(file_.parent_path()))
+        others += e.path().filename() != "anniversaries" && e.path().filename() != "anniversaries.lock";
+    EXPECT_EQ(others, 0);
+}
+
+TEST_F(Store, ChangesKeepEveryOtherLineAsItStands)
+{
+    fs::create_directories(file_.parent_path());
+    const std::string before =
+        "# 家人的農曆日子\n"
+        "\n"
+        "媽媽生日 = 8-15\n"
+        "this line is mine, keep it\r\n"
+        "祖父忌日=閏6-3\n"
+        "remind-days: 5\n"
+        "no newline=1-1";
+    WriteText(file_, before);
+    chmod(file_.c_str(), 0640);
+    std::string reason;
+    ASSERT_EQ(AddAnniversary(file_, Entry("外婆=L6-3"), reason), StoreResult::Done) << reason;
+    EXPECT_EQ(ReadText(file_), before + "\n外婆=L6-3\n");  // the leap month as the user wrote it
+    StoredAnniversary picked{"爸爸", {0, 4, true, 2}, ""};  // from a date picker: no text of the user's
+    ASSERT_EQ(AddAnniversary(file_, picked, reason), StoreResult::Done) << reason;
+    ASSERT_EQ(RemoveAnniversary(file_, "媽媽生日", reason), StoreResult::Done) << reason;
+    ASSERT_EQ(SetRemindDays(file_, 10, reason), StoreResult::Done) << reason;
+    EXPECT_EQ(ReadText(file_),
+              "# 家人的農曆日子\n"
+              "\n"
+              "this line is mine, keep it\r\n"
+              "祖父忌日=閏6-3\n"
+              "remind-days: 10\n"
+              "no newline=1-1\n"
+              "外婆=L6-3\n"
+              "爸爸=閏4-2\n");
+    struct stat s {};
+    ASSERT_EQ(stat(file_.c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0640u);  // the user's own mode stays
+    const AnniversaryFile list = ReadAnniversaryFile(file_);
+    EXPECT_EQ(list.RemindDays, 10);
+    ASSERT_EQ(list.Unreadable.size(), 1u);
+    EXPECT_EQ(list.Unreadable[0].LineNumber, 3);
+}
+
+TEST_F(Store, RefusalsLeaveTheFileUntouched)
+{
+    fs::create_directories(file_.parent_path());
+    const std::string before = "# mine\n媽媽生日=8-15\nbad line\n媽媽生日=1-1\n";
+    WriteText(file_, before);
+    std::string reason;
+    EXPECT_EQ(AddAnniversary(file_, Entry("媽媽生日=9-9"), reason), StoreResult::DuplicateName);
+    EXPECT_NE(reason.find("already stored"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos);
+    EXPECT_EQ(RemoveAnniversary(file_, "爸爸", reason), StoreResult::NoSuchName);
+    EXPECT_EQ(SetRemindDays(file_, MaxRemindDays + 1, reason), StoreResult::BadEntry);
+    EXPECT_EQ(SetRemindDays(file_, -1, reason), StoreResult::BadEntry);
+    EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"", {0, 1, false, 1}, ""}, reason), StoreResult::BadEntry);
+    EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"a\nb=1-1", {0, 1, false, 1}, ""}, reason),
+              StoreResult::BadEntry);
+    EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"a", {0, 1, false, 1}, "2-2"}, reason), StoreResult::BadEntry);
+    EXPECT_EQ(AddAnniversary(file_, StoredAnniversary{"a", {0, 13, false, 1}, ""}, reason), StoreResult::BadEntry);
+    EXPECT_EQ(ReadText(file_), before);
+    // Removing the name takes its second line, which read as unreadable, too.
+    ASSERT_EQ(RemoveAnniversary(file_, "媽媽生日", reason), StoreResult::Done);
+    EXPECT_EQ(ReadText(file_), "# mine\nbad line\n");
+}
+
+TEST_F(Store, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    // A folder where the file should be: it exists, but cannot be read as a file.
+    fs::create_directories(file_);
+    WriteText(file_ / "inside", "x");
+    const AnniversaryFile list = ReadAnniversaryFile(file_);
+    EXPECT_FALSE(list.Error.empty());
+    std::string reason;
+    EXPECT_EQ(AddAnniversary(file_, Entry("a=1-1"), reason), StoreResult::IoError);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(ReadText(file_ / "inside"), "x");
+    // A folder that cannot be made.
+    const fs::path blocked = dir_ / "plain-file" / "lunar-calendar" / "anniversaries";
+    WriteText(dir_ / "plain-file", "");
+    EXPECT_EQ(AddAnniversary(blocked, Entry("a=1-1"), reason), StoreResult::IoError);
+    EXPECT_EQ(AddAnniversary(fs::path(), Entry("a=1-1"), reason), StoreResult::IoError);
+}
+
+TEST_F(Store, ALinkedFileStaysALink)
+{
+    fs::create_directories(file_.parent_path());
+    const fs::path target = dir_ / "dotfiles-anniversaries";
+    WriteText(target, "# in my dotfiles\n");
+    fs::create_symlink(target, file_);
+    std::string reason;
+    ASSERT_EQ(AddAnniversary(file_, Entry("a=1-1"), reason), StoreResult::Done) << reason;
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(ReadText(target), "# in my dotfiles\na=1-1\n");
+}
+
+TEST_F(Store, TwentyWritersAtOnceLoseNothing)
+{
+    fs::create_directories(file_.parent_path());
+    WriteText(file_, "# kept\n");
+    std::vector<pid_t> children;
+    for (int i = 0; i < 20; ++i) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string reason;
+            const StoredAnniversary e{"writer " + std::to_string(i), {0, i % 12 + 1, false, i + 1}, ""};
+            _exit(AddAnniversary(file_, e, reason) == StoreResult::Done ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const AnniversaryFile list = ReadAnniversaryFile(file_);
+    EXPECT_EQ(list.Anniversaries.size(), 20u);
+    EXPECT_TRUE(list.Unreadable.empty());
+    EXPECT_EQ(ReadText(file_).rfind("# kept\n", 0), 0u);
+}
+
+TEST(AnniversaryPath, FollowsTheBaseDirectoryRules)
+{
+    struct Row {
+        const char* xdg;   // nullptr: unset
+        const char* home;  // nullptr: unset
+        const char* expected;
+    };
+    const Row rows[]{
+        {"/x/config", "/home/u", "/x/config/lunar-calendar/anniversaries"},
+        {nullptr, "/home/u", "/home/u/.config/lunar-calendar/anniversaries"},
+        {"", "/home/u", "/home/u/.config/lunar-calendar/anniversaries"},
+        {"relative/config", "/home/u", "/home/u/.config/lunar-calendar/anniversaries"},  // ignored, as the rules say
+    };
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdgBefore = savedXdg ? savedXdg : "", homeBefore = savedHome ? savedHome : "";
+    for (const Row& row : rows) {
+        if (row.xdg) setenv("XDG_CONFIG_HOME", row.xdg, 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        setenv("HOME", row.home, 1);
+        EXPECT_EQ(AnniversaryFilePath(), fs::path(row.expected)) << (row.xdg ? row.xdg : "(unset)");
+    }
+    if (savedXdg) setenv("XDG_CONFIG_HOME", xdgBefore.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    if (savedHome) setenv("HOME", homeBefore.c_str(), 1);
+    else unsetenv("HOME");
+}
+
+TEST(AnniversaryDays, FallByTheAnniversaryRule)
+{
+    const AnniversaryFile list = ParseAnniversaryText(
+        "中秋生日=8-15\n"
+        "閏月=閏6-1\n"
+        "六月初一=6-1\n");
+    struct Row {
+        TDateTime date;
+        std::vector<std::string> names;
+    };
+    const Row rows[]{
+        {D(2026, 9, 25), {"中秋生日"}},           // 2026's 8-15
+        {D(2017, 7, 23), {"閏月"}},               // 2017-閏6-1
+        {D(2017, 6, 24), {"六月初一"}},           // 2017-6-1: the leap anniversary keeps to the leap month
+        {D(2018, 7, 13), {"閏月", "六月初一"}},   // 2018 has no leap 6th month: the ordinary one stands in
+        {D(2026, 9, 26), {}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> names;
+        for (const StoredAnniversary& a : AnniversariesOn(list, row.date)) names.push_back(a.Name);
+        EXPECT_EQ(names, row.names) << DateYear(row.date) << "-" << DateMonth(row.date) << "-" << DateDay(row.date);
+    }
+    const StoredAnniversary& midAutumn = list.Anniversaries[0];
+    EXPECT_EQ(NextAnniversaryDate(midAutumn, D(2026, 9, 25)), D(2026, 9, 25));  // on the day itself: that day
+    EXPECT_EQ(NextAnniversaryDate(midAutumn, D(2026, 9, 26)), D(2027, 9, 15));
+    EXPECT_EQ(NextAnniversaryDate(midAutumn, D(2027, 1, 1)), D(2027, 9, 15));
+    EXPECT_EQ(NextAnniversaryDate(midAutumn, D(1800, 1, 1)), D(1901, 9, 27));
+    EXPECT_FALSE(NextAnniversaryDate(midAutumn, D(9000, 1, 1)));  // past the calendar's range
+}
+
+}  // namespace

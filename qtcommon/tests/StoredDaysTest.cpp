@@ -1,0 +1,173 @@
+// Both windows name the user's stored anniversaries in a day's description
+// (screen reader, tooltip, Ctrl+C), and draw the same page as without them.
+#include <QClipboard>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QtTest>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "AnniversaryStore.h"
+#include "DateWin.h"
+#include "Unit1.h"
+#include "WindowChecks.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+// The parts of a window the test reads.
+struct Window {
+    std::unique_ptr<QWidget> top;
+    QWidget* keys;  // where Ctrl+C goes
+    const std::array<TLabel*, CellCount + 1>* days;
+    const std::array<TLabel*, CellCount + 1>* lunars;
+    const MonthPage* page;
+    PageVariant variant;
+};
+
+Window Open(PageVariant variant, QDate today)
+{
+    SetCurrentDateOverride(DateOf(today));
+    Window w;
+    w.variant = variant;
+    if (variant == PageVariant::Dialog) {
+        auto d = std::make_unique<TFRM_Date>();
+        FRM_Date = d.get();
+        w.keys = d->btn_PriorYear;
+        w.days = &d->DayLabels;
+        w.lunars = &d->LunarLabels;
+        w.page = &d->Page;
+        w.top = std::move(d);
+    } else {
+        auto h = std::make_unique<TForm1>();
+        Form1 = h.get();
+        w.keys = h->fram_Calendar1;
+        w.days = &h->fram_Calendar1->DayLabels;
+        w.lunars = &h->fram_Calendar1->LunarLabels;
+        w.page = &h->fram_Calendar1->Page;
+        w.top = std::move(h);
+    }
+    w.top->show();
+    if (!QTest::qWaitForWindowExposed(w.top.get())) qWarning("window not exposed");
+    w.top->activateWindow();
+    return w;
+}
+
+TLabel* CellOf(const Window& w, QDate day, bool caption = false)
+{
+    const int cell = CellOfDate(day);
+    return (caption ? *w.lunars : *w.days)[static_cast<std::size_t>(cell)];
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// How many times the windows read the file: each reading reports its unreadable line.
+int readings = 0;
+void CountReadings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(u"not read, kept as it stands"_qs)) ++readings;
+}
+
+}  // namespace
+
+class StoredDaysTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config_;
+    std::filesystem::path file_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        file_ = AnniversaryFilePath();
+        QVERIFY(file_.string().rfind(config_.path().toStdString(), 0) == 0);
+    }
+    void cleanup()
+    {
+        std::filesystem::remove(file_);
+        CleanUpAfterTest();
+    }
+
+    void descriptionsTooltipsAndCopies_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("date dialog") << int(PageVariant::Dialog);
+        QTest::newRow("touch calendar") << int(PageVariant::Frame);
+    }
+    void descriptionsTooltipsAndCopies()
+    {
+        QFETCH(int, variant);
+        const auto v = static_cast<PageVariant>(variant);
+        const QDate midAutumn(2026, 9, 25), before(2026, 9, 24), leapDay(2026, 9, 10);
+        WriteFile(file_,
+                  "# family\n"
+                  "媽媽生日=8-15\n"
+                  "a line of no sense\n"
+                  "賞月=8-15\n"
+                  "祖父忌日=閏7-29\n");  // 2026 has no leap 7th month: the ordinary 7-29, 10 September
+        readings = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(CountReadings);
+        Window w = Open(v, midAutumn);
+        const QString expected = DescriptionOf(v, midAutumn) + u" 媽媽生日 賞月"_qs;
+        for (bool caption : {false, true})
+            QCOMPARE(AccessibleText(CellOf(w, midAutumn, caption), QAccessible::Description), expected);
+        QCOMPARE(AccessibleText(CellOf(w, before), QAccessible::Description), DescriptionOf(v, before));
+        QCOMPARE(AccessibleText(CellOf(w, leapDay), QAccessible::Description), DescriptionOf(v, leapDay) + u" 祖父忌日"_qs);
+
+        TLabel* cell = CellOf(w, midAutumn, true);
+        const QString caption = cell->text();
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(cell, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), expected);
+        QCOMPARE(cell->text(), caption);  // the caption stays as the page composes it
+
+        QGuiApplication::clipboard()->clear();
+        PressKeys(w.keys, u"Ctrl+C"_qs);
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+        // An unchanged file is not read again; a change is seen by the next description.
+        QCOMPARE(readings, 1);
+        std::string reason;
+        QCOMPARE(RemoveAnniversary(file_, "賞月", reason), StoreResult::Done);
+        QCOMPARE(AccessibleText(CellOf(w, midAutumn), QAccessible::Description), DescriptionOf(v, midAutumn) + u" 媽媽生日"_qs);
+        QCOMPARE(AccessibleText(CellOf(w, before), QAccessible::Description), DescriptionOf(v, before));
+        QCOMPARE(readings, 2);
+        qInstallMessageHandler(previous);
+        std::filesystem::remove(file_);
+        QCOMPARE(AccessibleText(CellOf(w, midAutumn), QAccessible::Description), DescriptionOf(v, midAutumn));
+    }
+
+    // The drawn page is the same pixel for pixel with anniversaries as without.
+    void theDrawnPageStaysAsItIs_data() { descriptionsTooltipsAndCopies_data(); }
+    void theDrawnPageStaysAsItIs()
+    {
+        QFETCH(int, variant);
+        const auto v = static_cast<PageVariant>(variant);
+        const QDate midAutumn(2026, 9, 25);
+        QImage without, with;
+        {
+            Window w = Open(v, midAutumn);
+            without = w.top->grab().toImage();
+        }
+        WriteFile(file_, "媽媽生日=8-15\n爸爸生日=8-16\n");
+        {
+            Window w = Open(v, midAutumn);
+            QVERIFY(AccessibleText(CellOf(w, midAutumn), QAccessible::Description).endsWith(u" 媽媽生日"_qs));
+            with = w.top->grab().toImage();
+        }
+        QVERIFY(!without.isNull());
+        QCOMPARE(with, without);
+    }
+};
+
+QTEST_MAIN(StoredDaysTest)
+#include "StoredDaysTest.moc"

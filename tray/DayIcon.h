@@ -1,0 +1,16 @@
+// The status icon's picture: a small calendar leaf with today's lunar day,
+// drawn for each size a panel asks for (16 to 64 device pixels), so that a
+// panel at twice the scale gets a sharp picture rather than a blown-up one.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+#include "TrayTexts.h"
+
+// The leaf at `pixels` x `pixels` device pixels: below 32 the lunar day as a
+// number, from 32 up in words; a festive day on red, any other on white.
+QImage DrawDayIcon(const IconFace& face, int pixels);
+
+// The leaf at every size a panel may ask for.
+QIcon DayIcon(const IconFace& face);

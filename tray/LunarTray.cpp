@@ -1,0 +1,318 @@
+#include "LunarTray.h"
+
+#include <malloc.h>
+
+#include <ctime>
+#include <iostream>
+
+#include <QAction>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QMenu>
+#include <QStandardPaths>
+
+#include "DateWin.h"
+#include "DayIcon.h"
+#include "TrayFiles.h"
+#include "TrayWindows.h"
+#include "Unit1.h"
+
+namespace {
+
+// Once the panel had this long to appear, a missing status area is told.
+constexpr int StatusAreaGraceMs = 5000;
+
+QString Lines(const std::vector<std::u16string>& lines)
+{
+    QStringList out;
+    for (const auto& line : lines) out << ToQString(line);
+    return out.join(u'\n');
+}
+
+// Gives the memory of a closed window back to the system.
+void ReleaseMemory() { malloc_trim(0); }
+
+}  // namespace
+
+void SendNotification(const QString& summary, const QString& body, const std::function<void(bool)>& done)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(TrayDesktopId));
+    // The body may be read as markup: the names in it are the user's text, not markup.
+    call << QStringLiteral("農曆月曆") << 0u << QStringLiteral("io.github.lunarcalendar.LunarCalendar") << summary
+         << body.toHtmlEscaped() << QStringList() << hints << -1;
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [done](QDBusPendingCallWatcher* w) {
+        const QDBusPendingReply<uint> reply = *w;
+        if (reply.isError())
+            std::cerr << "lunar-calendar-tray: the notification was not shown: "
+                      << reply.error().message().toStdString() << '\n';
+        if (done) done(!reply.isError());
+        w->deleteLater();
+    });
+}
+
+LunarTray::LunarTray(QObject* parent)
+    : QObject(parent), icon_(new QSystemTrayIcon(this)), menu_(new QMenu), watcher_(new QFileSystemWatcher(this))
+{
+    menu_->addAction(QStringLiteral("日期選擇"), this, &LunarTray::ShowDialog);
+    menu_->addAction(QStringLiteral("觸控月曆"), this, &LunarTray::ShowTouchCalendar);
+    menu_->addAction(QStringLiteral("紀念日…"), this, &LunarTray::ShowAnniversaries);
+    menu_->addAction(QStringLiteral("匯出 iCalendar…"), this, &LunarTray::ShowIcsExport);
+    menu_->addSeparator();
+    startAtLogin_ = menu_->addAction(QStringLiteral("登入時啟動"));
+    startAtLogin_->setCheckable(true);
+    connect(startAtLogin_, &QAction::triggered, this, &LunarTray::SetStartAtLogin);
+    connect(menu_, &QMenu::aboutToShow, this, [this] { startAtLogin_->setChecked(StartsAtLogin()); });
+    menu_->addSeparator();
+    menu_->addAction(QStringLiteral("結束"), this, &LunarTray::Quit);
+    icon_->setContextMenu(menu_);
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowDialog();
+    });
+
+    midnight_.setSingleShot(true);
+    // A coarse timer could be minutes late on a day-long wait.
+    midnight_.setTimerType(Qt::PreciseTimer);
+    connect(&midnight_, &QTimer::timeout, this, &LunarTray::CheckDay);
+    minute_.setInterval(60 * 1000);
+    minute_.setTimerType(Qt::VeryCoarseTimer);
+    connect(&minute_, &QTimer::timeout, this, &LunarTray::MinuteCheck);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        ReadAnniversaries();
+        ShowToday();
+        Remind();
+    });
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
+                                         QStringLiteral("/org/freedesktop/login1"),
+                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                         QStringLiteral("PrepareForSleep"), this, SLOT(PrepareForSleep(bool)));
+}
+
+LunarTray::~LunarTray()
+{
+    delete dialog_;
+    delete touch_;
+    delete anniversaryWindow_;
+    delete icsWindow_;
+    delete menu_;
+}
+
+void LunarTray::Start()
+{
+    tzset();
+    today_ = CurrentDate();
+    ReadAnniversaries();
+    WatchAnniversaries();
+    ShowToday();
+    icon_->show();
+    ScheduleMidnight();
+    minute_.start();
+    Remind();
+    QTimer::singleShot(StatusAreaGraceMs, this, [this] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) SayNoStatusArea();
+    });
+}
+
+void LunarTray::ScheduleMidnight()
+{
+    // A little past midnight, so that the clock surely shows the new day.
+    midnight_.start(static_cast<int>(MillisecondsToNextDay(QDateTime::currentDateTime()) + 50));
+}
+
+void LunarTray::CheckDay()
+{
+    tzset();  // a time zone changed since the last look
+    const TDateTime today = CurrentDate();
+    if (today != today_) {
+        today_ = today;
+        ReadAnniversaries();
+        ShowToday();
+        Remind();
+    }
+    ScheduleMidnight();
+}
+
+void LunarTray::MinuteCheck()
+{
+    tzset();
+    const qint64 due = MillisecondsToNextDay(QDateTime::currentDateTime());
+    // The clock was set, or the time zone changed, or the machine slept: the
+    // day may have turned, and the midnight timer no longer points at midnight.
+    if (CurrentDate() != today_ || std::abs(midnight_.remainingTime() - due) > 2000) CheckDay();
+}
+
+void LunarTray::PrepareForSleep(bool sleeping)
+{
+    if (!sleeping) CheckDay();
+}
+
+void LunarTray::ReadAnniversaries() { anniversaries_ = ReadAnniversaryFile(AnniversaryFilePath()); }
+
+void LunarTray::WatchAnniversaries()
+{
+    // The file is replaced by a rename: its folder is watched, not the file.
+    const QString folder = QString::fromStdString(AnniversaryFilePath().parent_path().string());
+    if (!watcher_->directories().contains(folder) && QFileInfo(folder).isDir()) watcher_->addPath(folder);
+}
+
+void LunarTray::ShowToday()
+{
+    const IconFace face = IconFaceOf(today_);
+    if (!faceShown_ || face != face_) {
+        icon_->setIcon(DayIcon(face));
+        face_ = face;
+        faceShown_ = true;
+    }
+    const QString tip = ToQString(ToolTipOf(today_, anniversaries_));
+    if (tip != icon_->toolTip()) icon_->setToolTip(tip);
+}
+
+QString LunarTray::ToolTip() const { return icon_->toolTip(); }
+
+void LunarTray::Remind()
+{
+    if (reminding_) {
+        remindAgain_ = true;
+        return;
+    }
+    const QDate day = QDate::fromString(ToQString(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, today_)), Qt::ISODate);
+    const QString statePath = ReminderStatePath();
+    ReminderState state = ReadReminderState(statePath);
+    if (state.Day != day) state = ReminderState{day, {}};
+    std::vector<std::u16string> shown;
+    for (const QString& line : state.Shown) shown.push_back(FromQString(line));
+    const std::vector<std::u16string> fresh = NotYetShown(ReminderLines(today_, anniversaries_), shown);
+    if (fresh.empty()) return;
+    reminding_ = true;
+    SendNotification(ToQString(ReminderTitle(today_)), Lines(fresh), [this, state, fresh, statePath](bool shownNow) {
+        reminding_ = false;
+        if (shownNow) {
+            ReminderState after = state;
+            for (const auto& line : fresh) after.Shown << ToQString(line);
+            QString error;
+            if (!WriteReminderState(statePath, after, error)) std::cerr << "lunar-calendar-tray: " << error.toStdString() << '\n';
+        }
+        if (remindAgain_) {
+            remindAgain_ = false;
+            Remind();
+        }
+    });
+}
+
+void LunarTray::SayNoStatusArea()
+{
+    std::cerr << "lunar-calendar-tray: no status area in this session; reminders go on without the icon\n";
+    SendNotification(QStringLiteral("農曆狀態圖示無法顯示"),
+                     QStringLiteral("這個桌面沒有可放狀態圖示的面板區域（例如未啟用 AppIndicator 擴充功能的 GNOME）。"
+                                    "程式仍在背景執行，照常提醒節日與紀念日。"),
+                     {});
+}
+
+void LunarTray::ShowDialog()
+{
+    if (calledFromDBus()) {
+        setDelayedReply(true);
+        waitingForFrame_.append(message());
+    }
+    if (dialog_ && dialog_->isVisible()) {
+        dialog_->raise();
+        dialog_->activateWindow();
+        ReplyToWaiters();
+        return;
+    }
+    if (!dialog_) {
+        dialog_ = new TFRM_Date;
+        dialog_->setAttribute(Qt::WA_DeleteOnClose);
+        dialog_->installEventFilter(this);
+        connect(dialog_, &QObject::destroyed, this, [] { QTimer::singleShot(0, ReleaseMemory); });
+    }
+    dialog_->show();
+    dialog_->raise();
+    dialog_->activateWindow();
+}
+
+bool LunarTray::eventFilter(QObject* watched, QEvent* event)
+{
+    // The dialog's first paint: its first frame goes to the screen as the event loop continues.
+    if (watched == dialog_ && event->type() == QEvent::Paint && !waitingForFrame_.isEmpty())
+        QTimer::singleShot(0, this, &LunarTray::ReplyToWaiters);
+    return QObject::eventFilter(watched, event);
+}
+
+void LunarTray::ReplyToWaiters()
+{
+    for (const QDBusMessage& call : std::as_const(waitingForFrame_)) QDBusConnection::sessionBus().send(call.createReply());
+    waitingForFrame_.clear();
+}
+
+void LunarTray::ShowTouchCalendar()
+{
+    if (!touch_) {
+        touch_ = new TForm1;
+        touch_->setAttribute(Qt::WA_DeleteOnClose);
+        touch_->setWindowTitle(QStringLiteral("農曆觸控月曆"));
+        connect(touch_, &QObject::destroyed, this, [] { QTimer::singleShot(0, ReleaseMemory); });
+    }
+    touch_->show();
+    touch_->raise();
+    touch_->activateWindow();
+}
+
+void LunarTray::ShowAnniversaries()
+{
+    if (!anniversaryWindow_) {
+        anniversaryWindow_ = new AnniversaryWindow(AnniversaryFilePath());
+        anniversaryWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(anniversaryWindow_, &AnniversaryWindow::Changed, this, [this] {
+            WatchAnniversaries();
+            ReadAnniversaries();
+            ShowToday();
+            Remind();
+        });
+        connect(anniversaryWindow_, &QObject::destroyed, this, [] { QTimer::singleShot(0, ReleaseMemory); });
+    }
+    anniversaryWindow_->show();
+    anniversaryWindow_->raise();
+    anniversaryWindow_->activateWindow();
+}
+
+void LunarTray::ShowIcsExport()
+{
+    if (!icsWindow_) {
+        icsWindow_ = new IcsExportWindow(LunarcalProgram());
+        icsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    icsWindow_->show();
+    icsWindow_->raise();
+    icsWindow_->activateWindow();
+}
+
+void LunarTray::Quit() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
+
+QString LunarTray::ProgramForAutostart() const
+{
+    // The name alone when PATH leads to this very program; else its whole path.
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("lunar-calendar-tray"));
+    if (!onPath.isEmpty() && QFileInfo(onPath).canonicalFilePath() == self) return QStringLiteral("lunar-calendar-tray");
+    return self;
+}
+
+void LunarTray::SetStartAtLogin(bool on)
+{
+    QString error;
+    if (!::SetStartAtLogin(on, ProgramForAutostart(), error)) {
+        std::cerr << "lunar-calendar-tray: " << error.toStdString() << '\n';
+        icon_->showMessage(QStringLiteral("登入時啟動"), error, QSystemTrayIcon::Warning);
+    }
+    startAtLogin_->setChecked(StartsAtLogin());
+}

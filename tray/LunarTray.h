@@ -1,0 +1,95 @@
+// The status icon program: today's lunar day in the panel, the day's
+// reminder, and the windows it opens, all in one process. It sleeps between
+// days: one timer to the next midnight, one look at the clock a minute (for a
+// clock or time-zone change), and the resume from suspend.
+#pragma once
+
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "AnniversaryStore.h"
+#include "TrayTexts.h"
+
+class QFileSystemWatcher;
+class QMenu;
+class QAction;
+class TFRM_Date;
+class TForm1;
+class AnniversaryWindow;
+class IcsExportWindow;
+
+// The program's name on the session bus, and its object there.
+inline constexpr char TrayServiceName[] = "io.github.lunarcalendar.LunarCalendar.Tray";
+inline constexpr char TrayObjectPath[] = "/io/github/lunarcalendar/LunarCalendar/Tray";
+
+class LunarTray : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.github.lunarcalendar.LunarCalendar.Tray")
+public:
+    explicit LunarTray(QObject* parent = nullptr);
+    ~LunarTray() override;
+
+    // Shows the icon, sends the day's reminder, and starts the day's timers.
+    void Start();
+
+    QSystemTrayIcon& Icon() { return *icon_; }
+    TDateTime Today() const { return today_; }
+
+public slots:
+    // Opens the date dialog on today, or raises it. Called over D-Bus, the
+    // reply comes once the dialog has drawn its first frame.
+    Q_SCRIPTABLE void ShowDialog();
+    Q_SCRIPTABLE void ShowTouchCalendar();
+    Q_SCRIPTABLE void ShowAnniversaries();
+    Q_SCRIPTABLE void ShowIcsExport();
+    // The tooltip as it stands.
+    Q_SCRIPTABLE QString ToolTip() const;
+    Q_SCRIPTABLE void Quit();
+
+private slots:
+    void PrepareForSleep(bool sleeping);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Takes today's date from the clock; on a new day the icon, the tooltip
+    // and the reminder follow. Sets the midnight timer again.
+    void CheckDay();
+    void ScheduleMidnight();
+    void MinuteCheck();
+    void ReadAnniversaries();
+    void WatchAnniversaries();
+    void ShowToday();
+    void Remind();
+    void SayNoStatusArea();
+    void ReplyToWaiters();
+    void SetStartAtLogin(bool on);
+    QString ProgramForAutostart() const;
+
+    QSystemTrayIcon* icon_;
+    QMenu* menu_;
+    QAction* startAtLogin_;
+    QTimer midnight_;
+    QTimer minute_;
+    QFileSystemWatcher* watcher_;
+    TDateTime today_ = 0;
+    IconFace face_;
+    bool faceShown_ = false;
+    AnniversaryFile anniversaries_;
+    bool reminding_ = false;   // a notification on its way
+    bool remindAgain_ = false;  // something changed meanwhile
+    QPointer<TFRM_Date> dialog_;
+    QPointer<TForm1> touch_;
+    QPointer<AnniversaryWindow> anniversaryWindow_;
+    QPointer<IcsExportWindow> icsWindow_;
+    QList<QDBusMessage> waitingForFrame_;
+};
+
+// Sends a notification to org.freedesktop.Notifications with the program's
+// desktop-entry hint; `done` learns whether the server took it.
+void SendNotification(const QString& summary, const QString& body, const std::function<void(bool)>& done);

@@ -1,0 +1,61 @@
+// What the status icon says, without Qt: the face of its icon, its tooltip,
+// and the lines of the day's reminder. Every function works from the day it
+// is given and the stored anniversaries; none reads the clock.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AnniversaryStore.h"
+#include "DatePlatform.h"
+
+// What the icon draws for a day: the lunar day as a number for the smallest
+// sizes ("15"), in words where there is room ("十五"). `Festive` marks a day
+// with a lunar festival, a holiday or a solar term. Outside the lunar table
+// both texts are empty.
+struct IconFace {
+    std::u16string Number;
+    std::u16string Words;
+    bool Festive = false;
+
+    bool operator==(const IconFace&) const = default;
+};
+IconFace IconFaceOf(TDateTime day);
+
+// A lunar date in words: "八月十五", "閏六月初一" (the year left out).
+std::u16string LunarDateWords(const LunarDate& date);
+
+// The festivals, holidays and solar term of a day, as the date dialog names them.
+std::vector<std::u16string> FestivalsOf(TDateTime day);
+
+// The first day after `day` (within `horizon` days) that has a festival or
+// holiday, and the first with a solar term.
+struct ComingDay {
+    TDateTime Day = 0;
+    std::u16string Name;
+};
+std::optional<ComingDay> NextFestival(TDateTime day, int horizon = 400);
+std::optional<ComingDay> NextSolarTerm(TDateTime day, int horizon = 400);
+// The stored anniversary falling next, on `day` or after (the first in file
+// order when two share the day).
+std::optional<ComingDay> NextStoredAnniversary(TDateTime day, const AnniversaryFile& list);
+
+// "9月25日（還有 12 天）", "今天", "明天".
+std::u16string WhenText(TDateTime day, TDateTime from);
+
+// The tooltip: the day's full description with the anniversaries of the day,
+// then the next festival, solar term and stored anniversary with the days left.
+std::u16string ToolTipOf(TDateTime day, const AnniversaryFile& list);
+
+// The reminder of a day: one line a matter, each line standing alone, so that
+// a line shown once can be told from a new one. Today's festivals, holidays
+// and solar term, the stored anniversaries of today, then those falling in the
+// next list.RemindDays days. Empty when nothing is to be said.
+std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& list);
+// The title of a day's reminder: "農曆八月十五" with the Gregorian date.
+std::u16string ReminderTitle(TDateTime day);
+
+// The lines of `lines` not already in `shown`, in order.
+std::vector<std::u16string> NotYetShown(const std::vector<std::u16string>& lines,
+                                        const std::vector<std::u16string>& shown);

@@ -1,0 +1,299 @@
+// The status icon's Qt parts: the clock to the next day, the reminder state
+// and autostart files, the icon's pictures, the anniversaries window and the
+// iCalendar export.
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "DayIcon.h"
+#include "TrayFiles.h"
+#include "TrayWindows.h"
+
+namespace {
+
+TDateTime Day(int y, int m, int d)
+{
+    return MakeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d));
+}
+
+QString ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The share of a picture's pixels that differ from the colour at (x, y).
+double InkShare(const QImage& image, QRect area, QColor paper)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - paper.red()) + std::abs(c.green() - paper.green()) + std::abs(c.blue() - paper.blue()) > 120)
+                ++ink;
+        }
+    return double(ink) / (area.width() * area.height());
+}
+
+}  // namespace
+
+class TrayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(home_.isValid());
+        qputenv("XDG_CONFIG_HOME", (home_.path() + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_STATE_HOME", (home_.path() + QStringLiteral("/state")).toUtf8());
+    }
+
+    void nextDay_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<qint64>("ms");
+        const QTimeZone utc = QTimeZone::utc();
+        const QTimeZone taipei("Asia/Taipei");
+        const QTimeZone berlin("Europe/Berlin");
+        const QTimeZone santiago("America/Santiago");
+        QTest::newRow("15 s before midnight") << QDateTime(QDate(2026, 9, 24), QTime(23, 59, 45), taipei) << 15000LL;
+        QTest::newRow("at midnight, a whole day") << QDateTime(QDate(2026, 9, 25), QTime(0, 0), utc) << 86400000LL;
+        QTest::newRow("the last millisecond") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999), utc) << 1LL;
+        // Clocks go forward at 02:00: the day has 23 hours.
+        QTest::newRow("a day of 23 hours") << QDateTime(QDate(2026, 3, 29), QTime(1, 30), berlin) << 77400000LL;
+        // Clocks go forward at midnight: the next day starts at 01:00, an hour on.
+        QTest::newRow("a day that starts at 01:00") << QDateTime(QDate(2024, 9, 7), QTime(23, 0), santiago) << 3600000LL;
+    }
+    void nextDay()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(qint64, ms);
+        QVERIFY(now.isValid());
+        QCOMPARE(MillisecondsToNextDay(now), ms);
+    }
+
+    void xdgDirectories()
+    {
+        QCOMPARE(ReminderStatePath(), home_.path() + QStringLiteral("/state/lunar-calendar/reminders"));
+        // A relative value is ignored, as the XDG rules ask.
+        qputenv("XDG_STATE_HOME", "relative/state");
+        QCOMPARE(ReminderStatePath(), QDir::homePath() + QStringLiteral("/.local/state/lunar-calendar/reminders"));
+        qputenv("XDG_CONFIG_HOME", "");
+        QCOMPARE(AutostartPath(),
+                 QDir::homePath() + QStringLiteral("/.config/autostart/io.github.lunarcalendar.LunarCalendar.Tray.desktop"));
+    }
+
+    void reminderState()
+    {
+        const QString path = ReminderStatePath();
+        QCOMPARE(ReadReminderState(path).Day, QDate());  // none yet
+        QString error;
+        const ReminderState state{QDate(2026, 9, 25), {QStringLiteral("今天是中秋節"), QStringLiteral("a\nb")}};
+        QVERIFY2(WriteReminderState(path, state, error), qPrintable(error));
+        const ReminderState back = ReadReminderState(path);
+        QCOMPARE(back.Day, QDate(2026, 9, 25));
+        QCOMPARE(back.Shown, (QStringList{QStringLiteral("今天是中秋節"), QStringLiteral("a b")}));
+        // A file that is not a state is no day at all.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("garbage\n今天是中秋節\n");
+        file.close();
+        QCOMPARE(ReadReminderState(path).Day, QDate());
+        QVERIFY(ReadReminderState(path).Shown.isEmpty());
+    }
+
+    void reminderStateCannotBeWritten()
+    {
+        // The state folder's place is taken by a file.
+        QFile blocker(home_.path() + QStringLiteral("/blocked"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QString error;
+        QVERIFY(!WriteReminderState(blocker.fileName() + QStringLiteral("/lunar-calendar/reminders"),
+                                    ReminderState{QDate(2026, 9, 25), {}}, error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void execArgument_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("name") << "lunar-calendar-tray" << "lunar-calendar-tray";
+        QTest::newRow("plain path") << "/opt/lc/bin/lunar-calendar-tray" << "/opt/lc/bin/lunar-calendar-tray";
+        QTest::newRow("space") << "/home/a b/tray" << "\"/home/a b/tray\"";
+        QTest::newRow("shell characters") << "/x/$HOME`id`;y" << "\"/x/\\\\$HOME\\\\`id\\\\`;y\"";
+        QTest::newRow("percent") << "/x/100%/tray" << "\"/x/100%%/tray\"";
+    }
+    void execArgument()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, exec);
+        QCOMPARE(DesktopExecArgument(program), exec);
+    }
+
+    void startAtLogin()
+    {
+        QString error;
+        QVERIFY(!StartsAtLogin());
+        QVERIFY2(SetStartAtLogin(true, QStringLiteral("/home/a b/lunar-calendar-tray"), error), qPrintable(error));
+        QVERIFY(StartsAtLogin());
+        const QString entry = ReadAll(AutostartPath());
+        QVERIFY(entry.contains(QStringLiteral("\nExec=\"/home/a b/lunar-calendar-tray\"\n")));
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (!validator.isEmpty()) {
+            QProcess check;
+            check.start(validator, {AutostartPath()});
+            QVERIFY(check.waitForFinished());
+            const QString out = QString::fromUtf8(check.readAllStandardOutput());
+            QVERIFY2(check.exitCode() == 0 && !out.contains(QStringLiteral("error")) &&
+                         !out.contains(QStringLiteral("warning")),
+                     qPrintable(out));
+        }
+        // A path with a line break cannot stand in an entry: the name on PATH stands in.
+        QVERIFY(SetStartAtLogin(true, QStringLiteral("/tmp/x\nTerminal=true"), error));
+        QVERIFY(ReadAll(AutostartPath()).contains(QStringLiteral("\nExec=lunar-calendar-tray\n")));
+        QVERIFY(!ReadAll(AutostartPath()).contains(QStringLiteral("Terminal=true")));
+        QVERIFY(SetStartAtLogin(false, {}, error));
+        QVERIFY(!StartsAtLogin());
+        QVERIFY(SetStartAtLogin(false, {}, error));  // removing what is not there
+    }
+
+    void iconPictures()
+    {
+        const IconFace plain{u"8", u"初八", false};
+        const IconFace festive{u"15", u"十五", true};
+        for (int size : {16, 22, 24, 32, 48}) {
+            const QImage image = DrawDayIcon(plain, size);
+            QCOMPARE(image.size(), QSize(size, size));
+            // The leaf is white inside its outline, and the text leaves ink in its middle.
+            const QPoint paper(static_cast<int>(std::ceil(std::max(1.0, size / 16.0))), size / 2);
+            QCOMPARE(image.pixelColor(paper), QColor(Qt::white));
+            const QRect middle(size / 4, size / 3, size / 2, size / 2);
+            const double ink = InkShare(image, middle, Qt::white);
+            QVERIFY2(ink > 0.08 && ink < 0.8, qPrintable(QStringLiteral("size %1: ink %2").arg(size).arg(ink)));
+            // A festive day is red, its text white.
+            const QImage red = DrawDayIcon(festive, size);
+            QCOMPARE(red.pixelColor(paper), QColor(0xC6, 0x28, 0x28));
+            QVERIFY(InkShare(red, middle, QColor(0xC6, 0x28, 0x28)) > 0.08);
+        }
+        // Different days give different pictures, at every size.
+        for (int size : {16, 32})
+            QVERIFY(DrawDayIcon(IconFace{u"8", u"初八", false}, size) != DrawDayIcon(IconFace{u"9", u"初九", false}, size));
+        // Twice the size is drawn anew, not blown up: a panel at 2x gets 32, 44 and 48.
+        const QIcon icon = DayIcon(plain);
+        for (int size : {16, 22, 24, 32, 44, 48, 64}) QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    }
+
+    void anniversaryWindow()
+    {
+        const std::filesystem::path file = AnniversaryFilePath();
+        AnniversaryWindow window(file);
+        QSignalSpy changed(&window, &AnniversaryWindow::Changed);
+        window.edit_Name->setText(QStringLiteral("外婆忌日"));
+        window.picker->SetDate(LunarDate{0, 6, true, 3});
+        QTest::mouseClick(window.btn_Add, Qt::LeftButton);
+        QCOMPARE(changed.count(), 1);
+        AnniversaryFile stored = ReadAnniversaryFile(file);
+        QCOMPARE(stored.Anniversaries.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(stored.Anniversaries[0].Name), QStringLiteral("外婆忌日"));
+        QCOMPARE(stored.Anniversaries[0].Day.Month, 6);
+        QVERIFY(stored.Anniversaries[0].Day.Leap);
+        QCOMPARE(stored.Anniversaries[0].Day.Day, 3);
+        QCOMPARE(window.list_Anniversaries->count(), 1);
+        QVERIFY(window.list_Anniversaries->item(0)->text().contains(QStringLiteral("閏六月初三")));
+
+        // The same name again is refused, and the file keeps one entry.
+        window.edit_Name->setText(QStringLiteral("外婆忌日"));
+        window.picker->SetDate(LunarDate{0, 1, false, 1});
+        QTest::mouseClick(window.btn_Add, Qt::LeftButton);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!window.lbl_Status->text().isEmpty());
+        QCOMPARE(ReadAnniversaryFile(file).Anniversaries.size(), std::size_t{1});
+
+        window.spin_RemindDays->setValue(7);
+        emit window.spin_RemindDays->editingFinished();
+        QCOMPARE(ReadAnniversaryFile(file).RemindDays, 7);
+
+        window.list_Anniversaries->setCurrentRow(0);
+        QTest::mouseClick(window.btn_Remove, Qt::LeftButton);
+        QVERIFY(ReadAnniversaryFile(file).Anniversaries.empty());
+        QCOMPARE(window.list_Anniversaries->count(), 0);
+    }
+
+    void datePickerKnowsLeapMonths()
+    {
+        LunarDatePicker picker;
+        // 2023-03-22 is the first of the leap second month.
+        QVERIFY(picker.SetFromGregorian(Day(2023, 3, 22)));
+        QCOMPARE(picker.Date(), (LunarDate{0, 2, true, 1}));
+        QVERIFY(!picker.SetFromGregorian(Day(1899, 1, 1)));
+        // From 2024 the next leap sixth month is lunar 2025's; until then the
+        // ordinary sixth month stands in.
+        picker.SetDate(LunarDate{0, 6, true, 1});
+        const QString text = picker.Explain(Day(2024, 1, 1));
+        QVERIFY2(text.contains(QStringLiteral("2025 年")) && text.contains(QStringLiteral("以六月代替")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("2024-07-06")), qPrintable(text));  // 2024's 六月初一 stands in
+    }
+
+    void icsExport()
+    {
+        // lunarcal adds the stored anniversaries (it reads the same XDG_CONFIG_HOME).
+        std::string reason;
+        const auto entry = ParseAnniversaryEntry("阿嬤生日=閏6-3", reason);
+        QVERIFY(entry);
+        QCOMPARE(AddAnniversary(AnniversaryFilePath(), *entry, reason), StoreResult::Done);
+        IcsExportWindow window(QStringLiteral(LUNARCAL_PATH));
+        QSignalSpy finished(&window, &IcsExportWindow::Finished);
+        // A file name a shell would act on is only a file name here.
+        const QString target = home_.path() + QStringLiteral("/a b;touch x$(id).ics");
+        window.edit_File->setText(target);
+        window.spin_From->setValue(2026);
+        window.spin_To->setValue(2026);
+        window.Export();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        const QString calendar = ReadAll(target);
+        QVERIFY(calendar.startsWith(QStringLiteral("BEGIN:VCALENDAR")));
+        QVERIFY(calendar.contains(QStringLiteral("中秋節")));
+        QVERIFY(calendar.contains(QStringLiteral("阿嬤生日")));
+        QVERIFY(!QFile::exists(QStringLiteral("x0")));
+    }
+
+    void icsExportFailures()
+    {
+        // A program that fails: its message is shown and no file is written.
+        IcsExportWindow failing(QStringLiteral("/bin/false"));
+        QSignalSpy failed(&failing, &IcsExportWindow::Finished);
+        const QString target = home_.path() + QStringLiteral("/none.ics");
+        failing.edit_File->setText(target);
+        failing.Export();
+        QVERIFY(failed.wait(30000));
+        QCOMPARE(failed.at(0).at(0).toBool(), false);
+        QVERIFY(!QFile::exists(target));
+        // A program that is not there.
+        IcsExportWindow missing(home_.path() + QStringLiteral("/no-such-lunarcal"));
+        QSignalSpy gone(&missing, &IcsExportWindow::Finished);
+        missing.edit_File->setText(target);
+        missing.Export();
+        QVERIFY(gone.count() == 1 || gone.wait(30000));
+        QCOMPARE(gone.at(0).at(0).toBool(), false);
+        QVERIFY(!QFile::exists(target));
+    }
+
+private:
+    QTemporaryDir home_;
+};
+
+QTEST_MAIN(TrayTest)
+#include "TrayTest.moc"

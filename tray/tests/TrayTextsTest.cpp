@@ -1,0 +1,132 @@
+// What the status icon says for a day: its icon's face, its tooltip and the
+// lines of the day's reminder, from the day and a list of anniversaries.
+#include <gtest/gtest.h>
+
+#include "TrayTexts.h"
+
+namespace {
+
+TDateTime Day(int y, int m, int d)
+{
+    return MakeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d));
+}
+
+StoredAnniversary Entry(std::string name, int month, int day, bool leap = false)
+{
+    StoredAnniversary entry;
+    entry.Name = std::move(name);
+    entry.Day.Month = month;
+    entry.Day.Day = day;
+    entry.Day.Leap = leap;
+    return entry;
+}
+
+AnniversaryFile Family(int remindDays)
+{
+    AnniversaryFile list;
+    list.Anniversaries = {Entry("媽媽生日", 8, 15), Entry("爸爸生日", 8, 17), Entry("祖父忌日", 9, 9)};
+    list.RemindDays = remindDays;
+    return list;
+}
+
+TEST(IconFace, TheLunarDayAsNumberAndWords)
+{
+    struct Row {
+        const char* name;
+        TDateTime day;
+        IconFace face;
+    } rows[] = {
+        {"mid-autumn", Day(2026, 9, 25), {u"15", u"十五", true}},
+        {"plain day", Day(2026, 12, 16), {u"8", u"初八", false}},
+        {"solar term", Day(2026, 12, 22), {u"14", u"十四", true}},
+        {"first of a leap month", Day(2025, 7, 25), {u"1", u"初一", false}},
+        {"thirtieth", Day(2026, 12, 8), {u"30", u"三十", false}},
+        {"before the table", Day(1900, 6, 1), {u"", u"", false}},
+        {"after the table", Day(2051, 2, 1), {u"", u"", false}},
+    };
+    for (const Row& row : rows) {
+        const IconFace face = IconFaceOf(row.day);
+        EXPECT_EQ(face, row.face) << row.name << ": " << ToUtf8(face.Number) << " " << ToUtf8(face.Words) << " "
+                                  << face.Festive;
+    }
+}
+
+TEST(ReminderLines, TodayThenTheComingAnniversaries)
+{
+    const std::vector<std::u16string> expected{u"今天是中秋節", u"今天是媽媽生日（農曆八月十五）",
+                                               u"爸爸生日：還有 2 天（9月27日，農曆八月十七）"};
+    EXPECT_EQ(ReminderLines(Day(2026, 9, 25), Family(3)), expected);
+    EXPECT_EQ(ReminderTitle(Day(2026, 9, 25)), u"9月25日 農曆八月十五");
+}
+
+TEST(ReminderLines, HowFarAheadFollowsTheList)
+{
+    struct Row {
+        int remindDays;
+        std::size_t lines;
+    } rows[] = {{0, 2}, {1, 2}, {2, 3}, {-5, 2}};
+    for (const Row& row : rows)
+        EXPECT_EQ(ReminderLines(Day(2026, 9, 25), Family(row.remindDays)).size(), row.lines) << row.remindDays;
+    // Nothing to say on a plain day with nothing ahead.
+    EXPECT_TRUE(ReminderLines(Day(2026, 12, 16), Family(3)).empty());
+}
+
+TEST(ReminderLines, ALeapMonthAnniversaryInAYearWithoutThatLeapMonth)
+{
+    AnniversaryFile list;
+    list.Anniversaries = {Entry("外婆忌日", 6, 1, true)};
+    list.RemindDays = 0;
+    // 2026 has no leap sixth month: the ordinary sixth month stands in.
+    const std::vector<std::u16string> expected{u"今天是外婆忌日（農曆閏六月初一）"};
+    EXPECT_EQ(ReminderLines(Day(2026, 7, 14), list), expected);
+    EXPECT_EQ(ReminderLines(Day(2025, 7, 25), list), expected);
+    EXPECT_TRUE(ReminderLines(Day(2025, 6, 25), list).empty());  // 2025's ordinary 六月初一
+}
+
+TEST(ReminderLines, ALineShownOnceIsNotShownAgain)
+{
+    const std::vector<std::u16string> lines{u"a", u"b", u"c"};
+    EXPECT_EQ(NotYetShown(lines, {u"b"}), (std::vector<std::u16string>{u"a", u"c"}));
+    EXPECT_TRUE(NotYetShown(lines, {u"c", u"a", u"b"}).empty());
+    EXPECT_EQ(NotYetShown(lines, {}), lines);
+}
+
+TEST(ToolTip, TodayAndWhatComesNext)
+{
+    EXPECT_EQ(ToolTipOf(Day(2026, 9, 25), Family(3)),
+              u"2026-09-25 星期五 農曆丙午年八月十五 中秋節 媽媽生日\n"
+              u"下一個節日：教師節 9月28日（還有 3 天）\n"
+              u"下一個節氣：寒露 10月8日（還有 13 天）\n"
+              u"下一個紀念日：爸爸生日 9月27日（還有 2 天）");
+    // Without stored anniversaries there is no anniversary line.
+    EXPECT_EQ(ToolTipOf(Day(2026, 12, 16), AnniversaryFile{}),
+              u"2026-12-16 星期三 農曆丙午年十一月初八\n"
+              u"下一個節日：感恩節 12月24日（還有 8 天）\n"
+              u"下一個節氣：冬至 12月22日（還有 6 天）");
+}
+
+TEST(WhenText, DaysLeft)
+{
+    EXPECT_EQ(WhenText(Day(2026, 9, 25), Day(2026, 9, 25)), u"今天");
+    EXPECT_EQ(WhenText(Day(2026, 9, 26), Day(2026, 9, 25)), u"明天");
+    EXPECT_EQ(WhenText(Day(2027, 1, 2), Day(2026, 12, 30)), u"1月2日（還有 3 天）");
+}
+
+TEST(NextStoredAnniversary, TheEarliestAndNothingForAnEmptyList)
+{
+    const auto next = NextStoredAnniversary(Day(2026, 9, 26), Family(3));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Name, u"爸爸生日");
+    EXPECT_EQ(next->Day, Day(2026, 9, 27));
+    EXPECT_FALSE(NextStoredAnniversary(Day(2026, 9, 26), AnniversaryFile{}));
+}
+
+TEST(LunarDateWords, LeapAndOutOfRange)
+{
+    EXPECT_EQ(LunarDateWords(LunarDate{0, 6, true, 3}), u"閏六月初三");
+    EXPECT_EQ(LunarDateWords(LunarDate{0, 12, false, 30}), u"十二月三十");
+    EXPECT_EQ(LunarDateWords(LunarDate{0, 13, false, 1}), u"");
+    EXPECT_EQ(LunarDateWords(LunarDate{0, 1, false, 31}), u"");
+}
+
+}  // namespace
