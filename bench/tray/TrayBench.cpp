@@ -8,7 +8,8 @@
 //   the icon runs; the call returns after the dialog's first frame. Against
 //   COLD_DIALOG, the date dialog started as lunar-calendar starts it, from
 //   its start to its first frame (it prints that frame's clock). In turn.
-// - Idle CPU: TRAY started, 3 s to settle, then the CPU time of all its
+// - Idle CPU: TRAY started, 10 s to settle (past its start-up and the check,
+//   5 s in, that a status area appeared), then the CPU time of all its
 //   threads (/proc/PID/task/*/schedstat) over IDLE_SECONDS (65 by default,
 //   so that a once-a-minute check falls inside), scaled to an hour.
 // Without TRAY (not built), its lines say so instead of a figure.
@@ -189,7 +190,7 @@ int main(int argc, char** argv)
         if (pid != 0) End(pid);
         return 1;
     }
-    Sleep(3);
+    Sleep(10);
     const long long before = CpuNs(pid);
     Sleep(idleSeconds);
     const long long after = CpuNs(pid);
