@@ -2,6 +2,8 @@
 #include <sstream>
 
 #include "FuzzSupport.h"
+#include "IcsExport.h"
+#include "IcsPlugin.h"
 #include "Lunarcal.h"
 
 // lunarcal's arguments, in process: an output (status 0) or one "lunarcal:" line
@@ -12,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool pinned = [] {
         SetCurrentDateOverride(MakeDate(2017, 7, 23));
+        UseLinkedIcsExport(&IcsCalendarText);  // no plug-in lies beside a fuzz target
         // The stored anniversaries are read from a folder where none are.
         setenv("XDG_CONFIG_HOME", "/nonexistent/lunarcal-fuzz", 1);
         return true;

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "DayText.h"
-#include "IcsExport.h"
+#include "IcsPlugin.h"
 #include "StoredAnniversaries.h"
 
 namespace {
@@ -384,6 +384,7 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
     const bool thisYear = DateYear(today) == year;
     std::vector<MonthPage> pages;
     std::vector<int> marked;
+    pages.reserve(12);  // no regrowth: each page is 4 KiB, and fresh heap pages are page faults
     for (int month = 1; month <= 12; ++month) {
         const bool todaysMonth = thisYear && DateMonth(today) == month;
         MonthPage page = NewMonthPage(o.Variant);
@@ -489,7 +490,13 @@ int IcsExport(const LunarcalOptions& o, std::ostream& out, std::ostream& err, co
     }
     std::vector<NamedAnniversary> anniversaries = o.Anniversaries;
     if (!o.NoStoredAnniversaries && !AppendStoredAnniversaries(anniversaries, err)) return 1;
-    out << IcsCalendarText(o.IcsYears->first, o.IcsYears->second, o.Variant, anniversaries, stamp, o.RemindDays);
+    std::string text, error;
+    if (!IcsCalendarTextFromPlugin(o.IcsYears->first, o.IcsYears->second, o.Variant, anniversaries, stamp,
+                                   o.RemindDays, text, error)) {
+        err << "lunarcal: " << error << "\n";
+        return 1;
+    }
+    out << text;
     return 0;
 }
 

@@ -101,7 +101,7 @@ std::string RenderPageJson(const MonthPage& page, PageVariant variant);
 std::string JsonString(std::u16string_view text);
 
 // The whole program: writes its output to `out`, one line of error (or note)
-// to `err`, and returns the exit status (0, or 2 for bad input).
+// to `err`, and returns the exit status (0; 1 when --ics finds no export; 2 for bad input).
 int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const LunarcalEnvironment& env);
 

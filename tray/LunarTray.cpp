@@ -222,6 +222,7 @@ void LunarTray::ShowDialog()
     if (calledFromDBus()) {
         setDelayedReply(true);
         waitingForFrame_.append(message());
+        qApp->installEventFilter(this);  // the first paint may be a child's (see eventFilter)
     }
     if (dialog_ && dialog_->isVisible()) {
         dialog_->raise();
@@ -243,7 +244,10 @@ void LunarTray::ShowDialog()
 bool LunarTray::eventFilter(QObject* watched, QEvent* event)
 {
     // The dialog's first paint: its first frame goes to the screen as the event loop continues.
-    if (watched == dialog_ && event->type() == QEvent::Paint && !waitingForFrame_.isEmpty())
+    // A window covered by opaque children gets no paint of its own: any widget of it counts.
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (dialog_ && widget && widget->window() == dialog_ && event->type() == QEvent::Paint &&
+        !waitingForFrame_.isEmpty())
         QTimer::singleShot(0, this, &LunarTray::ReplyToWaiters);
     return QObject::eventFilter(watched, event);
 }
@@ -252,6 +256,7 @@ void LunarTray::ReplyToWaiters()
 {
     for (const QDBusMessage& call : std::as_const(waitingForFrame_)) QDBusConnection::sessionBus().send(call.createReply());
     waitingForFrame_.clear();
+    qApp->removeEventFilter(this);
 }
 
 void LunarTray::ShowTouchCalendar()

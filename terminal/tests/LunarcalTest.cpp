@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <fcntl.h>
 #include <map>
 #include <set>
@@ -465,6 +467,69 @@ TEST(LunarcalProcess, ExitStatusAndStreams)
     const RunResult plain = run("2017-07");  // not a terminal: no colour
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+}
+
+
+// --ics loads the export's plug-in from libexec/lunar-calendar beside the
+// program's bin folder; without it, or with a file that is no plug-in, --ics
+// fails with one line and status 1, and every other output still works.
+TEST(LunarcalProcess, IcsPluginBesideTheProgram)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / "lunarcal-plugin-test";
+    const fs::path bin = root / "bin" / "lunarcal", plugins = root / "libexec" / "lunar-calendar";
+    const auto run = [&](const std::string& args) {
+        const fs::path out = root / "out", err = root / "err";
+        const int raw = std::system((bin.string() + " " + args + " >" + out.string() + " 2>" + err.string()).c_str());
+        const auto slurp = [](const fs::path& path) {
+            std::ifstream f(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(f), {});
+        };
+        return RunResult{WEXITSTATUS(raw), slurp(out), slurp(err)};
+    };
+    fs::remove_all(root);
+    fs::create_directories(bin.parent_path());
+    fs::copy_file(LUNARCAL_PATH, bin);
+
+    struct Case {
+        const char* name;
+        std::function<void()> plugin;  // puts into libexec/lunar-calendar what the case needs
+        int status;
+        std::string errStart;
+    };
+    const Case cases[]{
+        {"missing", [] {}, 1,
+         "lunarcal: --ics needs the plug-in lunarcal-ics.so, which is not in " + plugins.string() + "\n"},
+        {"not a library",
+         [&] {
+             fs::create_directories(plugins);
+             std::ofstream(plugins / "lunarcal-ics.so") << "not a plug-in\n";
+         },
+         1, "lunarcal: --ics cannot load its plug-in: " + (plugins / "lunarcal-ics.so").string() + ": "},
+        {"installed",
+         [&] {
+             fs::remove(plugins / "lunarcal-ics.so");
+             fs::copy_file(ICS_PLUGIN_PATH, plugins / "lunarcal-ics.so");
+         },
+         0, ""},
+    };
+    for (const Case& c : cases) {
+        c.plugin();
+        const RunResult ics = run("--ics 2017");
+        EXPECT_EQ(ics.status, c.status) << c.name;
+        if (c.status == 0) {
+            EXPECT_EQ(ics.out.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << c.name;
+            EXPECT_EQ(ics.err, "") << c.name;
+        } else {
+            EXPECT_EQ(ics.out, "") << c.name;
+            EXPECT_EQ(ics.err.rfind(c.errStart, 0), 0u) << c.name << ": " << ics.err;
+            EXPECT_EQ(ics.err.find('\n'), ics.err.size() - 1) << c.name << ": " << ics.err;
+        }
+        const RunResult page = run("2017-07");
+        EXPECT_EQ(page.status, 0) << c.name;
+        EXPECT_NE(page.out.find("2017 年 7 月"), std::string::npos) << c.name;
+    }
+    fs::remove_all(root);
 }
 
 
