@@ -43,33 +43,6 @@ struct Fd {
     }
 };
 
-// The lunar day "M-D": M 1..12 with 閏, L or l before a leap month, D 1..30.
-std::optional<LunarDate> ParseLunarDay(std::string_view text, std::string& reason)
-{
-    const std::vector<std::string_view> parts = SplitAt(text, '-');
-    LunarDate d;
-    if (parts.size() == 2) {
-        std::string_view month = parts[0];
-        if (month.substr(0, LeapMark.size()) == LeapMark) month.remove_prefix(LeapMark.size()), d.Leap = true;
-        else if (!month.empty() && (month[0] == 'L' || month[0] == 'l')) month.remove_prefix(1), d.Leap = true;
-        if (AllDigits(month) && month.size() <= 2 && AllDigits(parts[1]) && parts[1].size() <= 2) {
-            d.Month = Number(month);
-            d.Day = Number(parts[1]);
-            if (d.Month < 1 || d.Month > 12) {
-                reason = Quoted(text) + " is not a lunar date: the month must be 1 to 12";
-                return std::nullopt;
-            }
-            if (d.Day < 1 || d.Day > 30) {
-                reason = Quoted(text) + " is not a lunar date: the day must be 1 to 30";
-                return std::nullopt;
-            }
-            return d;
-        }
-    }
-    reason = Quoted(text) + " is not a lunar date (M-D, with 閏 or L before the month of a leap month)";
-    return std::nullopt;
-}
-
 // "remind-days: N" (spaces allowed around the colon and the number).
 bool IsRemindLine(std::string_view line)
 {
@@ -346,7 +319,7 @@ std::optional<StoredAnniversary> ParseAnniversaryEntry(std::string_view text, st
         return std::nullopt;
     }
     const std::string_view day = Trimmed(text.substr(eq + 1));
-    const std::optional<LunarDate> lunar = ParseLunarDay(day, reason);
+    const std::optional<LunarDate> lunar = ParseLunarArgument(day, false, reason);
     if (!lunar) return std::nullopt;
     entry.Day = *lunar;
     entry.DayText = std::string(day);

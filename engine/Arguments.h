@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DatePlatform.h"
+#include "LunarToSolar.h"
 
 // One UTF-8 character at `i`, stepping past it; false (and one byte) for a
 // byte that does not start a well-formed character.
@@ -22,6 +23,11 @@ std::string ShownArgument(std::string_view text);
 // or 2. Nothing, with the reason in `error`, for any other text or a date
 // that does not exist.
 std::optional<TDateTime> ParseDateArgument(std::string_view text, std::string& error);
+
+// A lunar date "Y-M-D" (withYear) or "M-D": M is 1..12, for a leap month
+// preceded by "閏", "L" or "l"; Y has 1 to 4 digits, M and D 1 or 2. Checks the
+// shape and the ranges of month (1..12) and day (1..30) only.
+std::optional<LunarDate> ParseLunarArgument(std::string_view text, bool withYear, std::string& error);
 
 // Helpers of argument parsers.
 bool AllDigits(std::string_view s);                 // one digit or more, nothing else

@@ -86,7 +86,6 @@ constexpr const char* Usage =
 
 constexpr const char* Version = "lunarcal 1.0.0\n";
 
-constexpr const char* LeapMark = "\xE9\x96\x8F";  // 閏
 
 // Nothing but white space, ASCII or wide (U+3000) or no-break (U+00A0).
 bool IsBlank(std::string_view utf8)
@@ -511,41 +510,6 @@ std::size_t DisplayWidth(std::string_view utf8)
         width += Wide(c) ? 2 : 1;
     }
     return width;
-}
-
-std::optional<LunarDate> ParseLunarArgument(std::string_view text, bool withYear, std::string& error)
-{
-    const std::vector<std::string_view> parts = SplitAt(text, '-');
-    const std::size_t n = withYear ? 3 : 2;
-    LunarDate d;
-    bool shape = parts.size() == n;
-    if (shape) {
-        std::string_view month = parts[n - 2];
-        if (month.substr(0, 3) == LeapMark) month.remove_prefix(3), d.Leap = true;
-        else if (!month.empty() && (month[0] == 'L' || month[0] == 'l')) month.remove_prefix(1), d.Leap = true;
-        const std::string_view day = parts[n - 1];
-        shape = AllDigits(month) && month.size() <= 2 && AllDigits(day) && day.size() <= 2 &&
-                (!withYear || (AllDigits(parts[0]) && parts[0].size() <= 4));
-        if (shape) {
-            d.Year = withYear ? Number(parts[0]) : 0;
-            d.Month = Number(month);
-            d.Day = Number(day);
-        }
-    }
-    if (!shape) {
-        error = Quoted(text) + " is not a lunar date (" + (withYear ? "Y-M-D" : "M-D") +
-                ", with 閏 or L before the month of a leap month)";
-        return std::nullopt;
-    }
-    if (d.Month < 1 || d.Month > 12) {
-        error = Quoted(text) + " is not a lunar date: the month must be 1 to 12";
-        return std::nullopt;
-    }
-    if (d.Day < 1 || d.Day > 30) {
-        error = Quoted(text) + " is not a lunar date: the day must be 1 to 30";
-        return std::nullopt;
-    }
-    return d;
 }
 
 ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)

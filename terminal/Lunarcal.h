@@ -62,11 +62,6 @@ struct ParsedArguments {
 
 ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args);
 
-// A lunar date "Y-M-D" (withYear) or "M-D": M is 1..12, for a leap month
-// preceded by "閏", "L" or "l"; Y has 1 to 4 digits, M and D 1 or 2. Checks the
-// shape and the ranges of month (1..12) and day (1..30) only.
-std::optional<LunarDate> ParseLunarArgument(std::string_view text, bool withYear, std::string& error);
-
 // Number of terminal columns the UTF-8 text takes (CJK characters take two).
 std::size_t DisplayWidth(std::string_view utf8);
 
