@@ -245,24 +245,26 @@ StoreResult ChangeFile(const fs::path& given, std::string& reason, Change change
 
 }  // namespace
 
+fs::path XdgBaseDirectory(const char* variable, std::string_view fallback)
+{
+    if (const char* xdg = std::getenv(variable); xdg != nullptr && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    std::string homeText = home != nullptr && home[0] == '/' ? home : "";
+    if (homeText.empty()) {
+        passwd entry{}, *found = nullptr;
+        char buffer[4096];
+        if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr && found->pw_dir[0] == '/')
+            homeText = found->pw_dir;
+    }
+    if (homeText.empty()) return {};
+    return fs::path(homeText) / fallback;
+}
+
 fs::path AnniversaryFilePath()
 {
-    fs::path config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        config = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        std::string homeText = home != nullptr && home[0] == '/' ? home : "";
-        if (homeText.empty()) {
-            passwd entry{}, *found = nullptr;
-            char buffer[4096];
-            if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-                found->pw_dir != nullptr && found->pw_dir[0] == '/')
-                homeText = found->pw_dir;
-        }
-        if (homeText.empty()) return {};
-        config = fs::path(homeText) / ".config";
-    }
+    const fs::path config = XdgBaseDirectory("XDG_CONFIG_HOME", ".config");
+    if (config.empty()) return {};
     return config / "lunar-calendar" / "anniversaries";
 }
 

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
+#include "AnniversaryStore.h"
+
 namespace {
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error)
@@ -32,9 +34,9 @@ qint64 MillisecondsToNextDay(const QDateTime& now)
 
 QString XdgDirectory(const char* variable, const QString& fallback)
 {
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value)) return QDir::cleanPath(value);
-    return QDir::homePath() + u'/' + fallback;
+    const std::filesystem::path base = XdgBaseDirectory(variable, fallback.toStdString());
+    if (base.empty()) return QDir::homePath() + u'/' + fallback;  // no home known: Qt's guess
+    return QDir::cleanPath(QString::fromStdString(base.string()));
 }
 
 QString ReminderStatePath()
