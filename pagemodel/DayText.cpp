@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "VariantRules.h"
+
 namespace {
 
 constexpr std::array<std::u16string_view, 8> WeekdayNames{u"", u"星期日", u"星期一", u"星期二",
@@ -74,12 +76,7 @@ std::u16string DayDescriptionOf(PageVariant variant, TDateTime date, LunarExtent
     std::u16string text = DayLineOf(date, extent);
     const std::int32_t day = DateDay(date);
     AppendItem(text, LunarFestival(date, extent));
-    if (variant == PageVariant::Dialog) {
-        AppendItem(text, HolidayName(day, date));
-    } else {
-        AppendItem(text, NationalHoliday(true, day, date));
-        AppendItem(text, Observance(true, day, date));
-    }
+    for (const HolidayList& list : RulesOf(variant).Holidays) AppendItem(text, list.Name(true, day, date));
     AppendItem(text, SolarTermWithMoment(date, extent));
     return text;
 }

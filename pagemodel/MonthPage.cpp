@@ -1,62 +1,28 @@
 #include "MonthPage.h"
 
+#include <ranges>
+
+#include "VariantRules.h"
+
 namespace {
-
-struct VariantColours {
-    CellColour Black;
-    CellColour WeekendRed;
-    CellColour LunarMonthStart;  // lunar month name on the first day of a lunar month
-    CellColour Observance;
-    CellColour NationalHoliday;
-    CellColour SolarTerm;
-    CellColour Festival;
-};
-
-// Dialog colours are 0x00BBGGRR, Frame colours 0xAARRGGBB.
-constexpr VariantColours DialogColours{0, 255, 255, 33023, 33023, 16733011, 33023};
-constexpr VariantColours FrameColours{0xFF000000, 0xFFFF0000, 0xFF1E90FF, 0xFFB22222,
-                                      0xFFFF0000, 0xFF1E90FF, 0xFFB22222};
-
-constexpr const VariantColours& ColoursOf(PageVariant v)
-{
-    return v == PageVariant::Dialog ? DialogColours : FrameColours;
-}
-
-// Frame captions longer than three characters drop to this size.
-constexpr int FrameLongCaptionSize = 10;
-
-struct BoxOffset {
-    int x, y;
-};
-
-BoxOffset BoxOffsetFor(PageVariant variant, CellAnchor anchor)
-{
-    if (variant == PageVariant::Frame) return {0, 0};
-    return anchor == CellAnchor::DayLabel ? BoxOffset{-2, -3} : BoxOffset{-2, -17};
-}
-
-bool SimplifiedFish(PageVariant variant) { return variant == PageVariant::Dialog; }
 
 std::u16string FirstTwo(const std::u16string& text) { return text.substr(0, 2); }
 
 void ResetCells(MonthPage& page, PageVariant variant)
 {
-    const VariantColours& colours = ColoursOf(variant);
+    const VariantRules& rules = RulesOf(variant);
+    const CellColour weekend = EncodeColour(variant, rules.Colours.Weekend);
     for (int i = 1; i <= CellCount; ++i) {
         DayCell& cell = page.Cell(i);
         cell.Visible = false;
-        if (variant == PageVariant::Dialog) {
-            cell.DaySize = 11;
-            cell.Background = page.Template.Background;
-        } else {
-            cell.DaySize = page.Template.DaySize;
-            cell.LunarSize = page.Template.LunarSize;
-        }
+        cell.DaySize = rules.ResetDaySize.value_or(page.Template.DaySize);
+        if (rules.SizesCaptions) cell.LunarSize = page.Template.LunarSize;
+        if (rules.PaintsBackground) cell.Background = page.Template.Background;
         if (i % 7 == 0 || i % 7 == 1) {  // Saturday and Sunday columns
-            cell.DayColour = colours.WeekendRed;
-            cell.LunarColour = colours.WeekendRed;
+            cell.DayColour = weekend;
+            cell.LunarColour = weekend;
         } else {
-            cell.DayColour = colours.Black;
+            cell.DayColour = EncodeColour(variant, rules.Colours.DayNumber);
             cell.LunarColour = page.Template.CaptionColour;
         }
     }
@@ -73,54 +39,50 @@ void Caption(DayCell& cell, std::u16string text, CellColour colour)
 void ApplyCaptionRules(DayCell& cell, PageVariant variant, const MonthPage& page, int day, TDateTime composed,
                        TDateTime cellDate)
 {
-    const VariantColours& colours = ColoursOf(variant);
+    const VariantRules& rules = RulesOf(variant);
     const LunarExtent extent = page.Extent;
-    if (cell.LunarText == u"初一") Caption(cell, LunarMonthName(cellDate, extent), colours.LunarMonthStart);
-    if (variant == PageVariant::Dialog) {
-        if (std::u16string h = HolidayName(day, composed); h.size() > 3) Caption(cell, std::move(h), colours.Observance);
-    } else {
-        const auto sized = [&](std::u16string name, CellColour colour) {
-            cell.LunarSize = name.size() > 3 ? FrameLongCaptionSize : page.Template.LunarSize;
-            Caption(cell, std::move(name), colour);
-        };
-        if (std::u16string o = Observance(false, day, composed); !o.empty()) sized(std::move(o), colours.Observance);
-        if (std::u16string n = NationalHoliday(false, day, composed); !n.empty())
-            sized(std::move(n), colours.NationalHoliday);
+    if (cell.LunarText == u"初一")
+        Caption(cell, LunarMonthName(cellDate, extent), EncodeColour(variant, rules.Colours.LunarMonthStart));
+    for (const HolidayList& list : rules.Holidays | std::views::reverse) {
+        std::u16string name = list.Name(false, day, composed);
+        if (name.size() < list.CaptionFrom) continue;
+        if (rules.SizesCaptions) cell.LunarSize = name.size() > 3 ? rules.LongCaptionSize : page.Template.LunarSize;
+        Caption(cell, std::move(name), EncodeColour(variant, list.CaptionColour));
     }
-    if (std::u16string t = SolarTermName(cellDate, extent); !t.empty()) Caption(cell, std::move(t), colours.SolarTerm);
-    if (std::u16string f = LunarFestival(cellDate, extent); !f.empty()) Caption(cell, std::move(f), colours.Festival);
+    if (std::u16string t = SolarTermName(cellDate, extent); !t.empty())
+        Caption(cell, std::move(t), EncodeColour(variant, rules.Colours.SolarTerm));
+    if (std::u16string f = LunarFestival(cellDate, extent); !f.empty())
+        Caption(cell, std::move(f), EncodeColour(variant, rules.Colours.Festival));
+}
+
+BoxOffset BoxOffsetFor(PageVariant variant, CellAnchor anchor)
+{
+    const VariantRules& rules = RulesOf(variant);
+    return anchor == CellAnchor::DayLabel ? rules.DayBox : rules.CaptionBox;
 }
 
 }  // namespace
 
-PageTemplate DefaultTemplate(PageVariant variant)
-{
-    if (variant == PageVariant::Dialog) {
-        // day1: black; Cnday: #004000; the dialog: white.
-        return PageTemplate{0, 0, 0, 16384, CellColour{0x00FFFFFF}};
-    }
-    // Choose_Day1: size 16, black; Choose_CNday1: size 12, #FFFA8072.
-    return PageTemplate{16, 12, 0xFF000000, 0xFFFA8072, std::nullopt};
-}
+PageTemplate DefaultTemplate(PageVariant variant) { return RulesOf(variant).Template; }
 
 MonthPage NewMonthPage(PageVariant variant)
 {
+    const VariantRules& rules = RulesOf(variant);
     MonthPage page;
-    page.Template = DefaultTemplate(variant);
-    const bool dialog = variant == PageVariant::Dialog;
+    page.Template = rules.Template;
     page.MonthText = u"01";
-    page.YearText = dialog ? u"2002" : u"2016";
+    page.YearText = rules.DesignYear;
     page.BackYearText = page.YearText;
-    page.BackMonthText = dialog ? u"6" : u"10";
+    page.BackMonthText = rules.DesignBackMonth;
     page.ChineseDateLine = u"lbl_ChnDateShow";
-    page.FestivalLine = dialog ? u"國定假日" : u"lbl_Vaction";
-    page.StarSignLine = dialog ? u"星座" : u"lbl_Star";
+    page.FestivalLine = rules.DesignFestivalLine;
+    page.StarSignLine = rules.DesignStarSignLine;
     for (DayCell& cell : page.Cells) {
-        // New labels copy their templates' fonts.
+        // New labels copy their templates' fonts; the dialog's keep their own size (0).
         cell.DayColour = page.Template.DayColour;
         cell.LunarColour = page.Template.CaptionColour;
-        cell.DaySize = dialog ? 0 : page.Template.DaySize;
-        if (!dialog) cell.LunarSize = page.Template.LunarSize;
+        cell.DaySize = rules.ResetDaySize ? 0 : page.Template.DaySize;
+        if (rules.SizesCaptions) cell.LunarSize = page.Template.LunarSize;
     }
     return page;
 }
@@ -141,7 +103,8 @@ std::u16string FestivalLineOf(PageVariant variant, TDateTime date, LunarExtent e
     std::u16string line = SolarTermName(date, extent);
     line += LunarFestival(date, extent);
     const std::int32_t day = DateDay(date);
-    line += variant == PageVariant::Dialog ? HolidayName(day, date) : Observance(true, day, date);
+    for (const HolidayList& list : RulesOf(variant).Holidays)
+        if (list.InFestivalLine) line += list.Name(true, day, date);
     return line;
 }
 
@@ -171,13 +134,13 @@ void ComposePage(MonthPage& page, PageVariant variant, TDateTime date)
             DayCell& cell = page.Cell(i);
             const TDateTime cellDate = MakeDate(p.Year, p.Month, static_cast<std::uint16_t>(k));
             cell.DayText = IntegerText(k);
-            cell.DayTag = variant == PageVariant::Dialog ? k : i;
+            cell.DayTag = RulesOf(variant).TagIsDay ? k : i;
             cell.LunarTag = cell.DayTag;
             cell.LunarText = LunarDayName(cellDate, page.Extent);
             ApplyCaptionRules(cell, variant, page, k, date, cellDate);
             if (k == p.Day) {
-                page.Box = SelectionBox{i, CellAnchor::DayLabel, offset.x, offset.y};
-                page.StarSignLine = StarSignOfDay(k, cellDate, SimplifiedFish(variant));
+                page.Box = SelectionBox{i, CellAnchor::DayLabel, offset.X, offset.Y};
+                page.StarSignLine = StarSignOfDay(k, cellDate, RulesOf(variant).SimplifiedFish);
             }
             cell.Visible = true;
         }
@@ -188,10 +151,10 @@ void ComposePage(MonthPage& page, PageVariant variant, TDateTime date)
 
 void RefreshDayInfo(MonthPage& page, PageVariant variant, TDateTime date, int day, int cell, CellAnchor anchor)
 {
-    const CellAnchor boxAnchor = variant == PageVariant::Dialog ? anchor : CellAnchor::DayLabel;
+    const CellAnchor boxAnchor = RulesOf(variant).BoxFollowsPress ? anchor : CellAnchor::DayLabel;
     const BoxOffset offset = BoxOffsetFor(variant, boxAnchor);
-    page.Box = SelectionBox{cell, boxAnchor, offset.x, offset.y};
-    page.StarSignLine = StarSignOfDay(day, date, SimplifiedFish(variant));
+    page.Box = SelectionBox{cell, boxAnchor, offset.X, offset.Y};
+    page.StarSignLine = StarSignOfDay(day, date, RulesOf(variant).SimplifiedFish);
     page.ChineseDateLine = ChineseDateLineOf(date, page.Extent);
     page.FestivalLine = FestivalLineOf(variant, date, page.Extent);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "DayText.h"
+#include "VariantRules.h"
 
 namespace {
 
@@ -96,16 +97,11 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
             Add(events, date, "term", term, "term-" + TwoDigits(SolarTermIndex(p.Year, p.Month, p.Day, Extent)));
         if (const std::u16string festival = LunarFestival(date, Extent); !festival.empty())
             Add(events, date, "festival", festival, FestivalKey(date));
-        // One holiday, one key, in either variant's list.
-        if (variant == PageVariant::Dialog) {
-            const std::string key(HolidayKey(day, date));
-            Add(events, date, IsNationalHolidayKey(key) ? "holiday" : "observance", HolidayName(day, date),
+        // One holiday, one key, in either variant's lists.
+        for (const HolidayList& list : RulesOf(variant).Holidays) {
+            const std::string key(list.Key(day, date));
+            Add(events, date, list.National(key) ? "holiday" : "observance", list.Name(true, day, date),
                 "holiday-" + key);
-        } else {
-            Add(events, date, "holiday", NationalHoliday(true, day, date),
-                "holiday-" + std::string(NationalHolidayKey(day, date)));
-            Add(events, date, "observance", Observance(true, day, date),
-                "holiday-" + std::string(ObservanceKey(day, date)));
         }
     }
     // Once in every lunar year, where that day lies within the years.
@@ -160,14 +156,14 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
     // One name for each variant, whatever the years, so that a later export
     // updates the same calendar; the description says what it holds.
-    const bool dialog = variant == PageVariant::Dialog;
-    const std::string name = dialog ? "農曆月曆（日期選擇）" : "農曆月曆（觸控月曆）";
+    const std::string program(RulesOf(variant).Program);
+    const std::string name = "農曆月曆（" + program + "）";
     icalproperty* calendarName = icalproperty_new_x(name.c_str());
     icalproperty_set_x_name(calendarName, "X-WR-CALNAME");
     icalcomponent_add_property(calendar.get(), calendarName);
     const std::string years = std::to_string(fromYear) + (fromYear == toYear ? "" : "–" + std::to_string(toYear));
     const std::string description = "國曆 " + years + " 年的二十四節氣、農曆節日與" +
-                                    (dialog ? "日期選擇" : "觸控月曆") + "的國定假日、節日" +
+                                    program + "的國定假日、節日" +
                                     (anniversaries.empty() ? "" : "，及農曆紀念日");
     icalproperty* calendarDescription = icalproperty_new_x(description.c_str());
     icalproperty_set_x_name(calendarDescription, "X-WR-CALDESC");

@@ -17,6 +17,7 @@
 #include "DayText.h"
 #include "IcsPlugin.h"
 #include "StoredAnniversaries.h"
+#include "VariantRules.h"
 
 namespace {
 
@@ -138,29 +139,19 @@ std::string TrimEnd(std::string s)
     return s;
 }
 
-struct Rgb {
-    unsigned r, g, b;
-};
-
-Rgb RgbOf(CellColour c, PageVariant variant)
-{
-    if (variant == PageVariant::Dialog) return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};  // 0x00BBGGRR
-    return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF};                                       // 0xAARRGGBB
-}
-
 // A colour of the page as one of the terminal's own eight colours (SGR 31 to
 // 36), which its theme makes readable on its background, dark or light: the
 // hue decides; orange (the dialog's holidays and festivals) takes magenta. Black, greys and the page's ordinary caption colour take the
 // terminal's own text colour.
-std::string Foreground(Rgb c, CellColour plain = 0, PageVariant variant = PageVariant::Dialog)
+std::string Foreground(Rgba c, Rgba plain = {})
 {
-    const Rgb p = RgbOf(plain, variant);
-    const unsigned hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-    if (hi - lo < 48 || (c.r == p.r && c.g == p.g && c.b == p.b)) return "\x1b[39m";
+    const unsigned r = c.Red, g = c.Green, b = c.Blue;
+    const unsigned hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi - lo < 48 || (r == plain.Red && g == plain.Green && b == plain.Blue)) return "\x1b[39m";
     const double d = hi - lo;
-    double hue = hi == c.r ? 60 * ((static_cast<double>(c.g) - c.b) / d)
-                 : hi == c.g ? 60 * (2 + (static_cast<double>(c.b) - c.r) / d)
-                             : 60 * (4 + (static_cast<double>(c.r) - c.g) / d);
+    double hue = hi == r ? 60 * ((static_cast<double>(g) - b) / d)
+                 : hi == g ? 60 * (2 + (static_cast<double>(b) - r) / d)
+                           : 60 * (4 + (static_cast<double>(r) - g) / d);
     if (hue < 0) hue += 360;
     const int code = hue < 15 || hue >= 330 ? 31   // red
                      : hue < 70            ? 35   // orange, yellow: a terminal's yellow fades on white
@@ -185,7 +176,7 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
     lines.push_back((colour ? "\x1b[1m" : "") + Centred(title, total) + (colour ? Reset : ""));
 
     static constexpr const char* Weekdays[7]{"日", "一", "二", "三", "四", "五", "六"};
-    const Rgb red = RgbOf(variant == PageVariant::Dialog ? 255 : 0xFFFF0000, variant);
+    const Rgba red = RulesOf(variant).Colours.Weekend;
     std::string weekdays;
     for (int c = 0; c < 7; ++c) {
         const bool weekend = c == 0 || c == 6;
@@ -214,9 +205,11 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
             const std::string captionText = Centred(CutToWidth(ToUtf8(cell.LunarText), cellWidth - 1), cellWidth);
             if (colour) {
                 const std::string bg = chosen ? BoxBackground : "";
-                days += bg + (chosen ? "" : Foreground(RgbOf(cell.DayColour, variant))) + dayText + Reset;
-                captions += bg + (chosen ? "" : Foreground(RgbOf(cell.LunarColour, variant), page.Template.CaptionColour,
-                                                          variant)) +
+                days += bg + (chosen ? "" : Foreground(DecodeColour(variant, cell.DayColour))) + dayText + Reset;
+                captions += bg +
+                            (chosen ? ""
+                                    : Foreground(DecodeColour(variant, cell.LunarColour),
+                                                 DecodeColour(variant, page.Template.CaptionColour))) +
                             captionText + Reset;
             } else {
                 days += dayText;
@@ -257,7 +250,7 @@ void AddMomentAndDoubt(Json& o, std::optional<TDateTime> date)
 Json PageObject(const MonthPage& page, PageVariant variant)
 {
     Json o;
-    o["variant"] = variant == PageVariant::Dialog ? "dialog" : "frame";
+    o["variant"] = RulesOf(variant).Name;
     o["month_text"] = ToUtf8(page.MonthText);
     o["year_text"] = ToUtf8(page.YearText);
     o["back_year_text"] = ToUtf8(page.BackYearText);
@@ -557,8 +550,8 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             if (options.VariantGiven) return fail("--variant may be given only once");
             const auto v = takeValue();
             if (!v) return fail("--variant needs a value: dialog or frame");
-            if (*v == "dialog") options.Variant = PageVariant::Dialog;
-            else if (*v == "frame") options.Variant = PageVariant::Frame;
+            if (*v == RulesOf(PageVariant::Dialog).Name) options.Variant = PageVariant::Dialog;
+            else if (*v == RulesOf(PageVariant::Frame).Name) options.Variant = PageVariant::Frame;
             else return fail("--variant must be dialog or frame, not " + Quoted(*v));
             options.VariantGiven = true;
         } else if (name == "--color" || name == "--colour") {
