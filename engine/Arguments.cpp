@@ -33,51 +33,6 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator)
 
 std::string Quoted(std::string_view text) { return "'" + ShownArgument(text) + "'"; }
 
-// One UTF-8 character at `i`; false (and one byte) for a byte that does not
-// start a well-formed character.
-bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& c)
-{
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    char32_t min = 0;
-    if (b < 0x80) {
-        c = b;
-        ++i;
-        return true;
-    }
-    if ((b & 0xE0) == 0xC0) n = 2, c = b & 0x1F, min = 0x80;
-    else if ((b & 0xF0) == 0xE0) n = 3, c = b & 0x0F, min = 0x800;
-    else if ((b & 0xF8) == 0xF0) n = 4, c = b & 0x07, min = 0x10000;
-    else {
-        c = b;
-        ++i;
-        return false;
-    }
-    if (i + n > s.size()) {
-        c = b;
-        ++i;
-        return false;
-    }
-    char32_t v = c;
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto cont = static_cast<unsigned char>(s[i + k]);
-        if ((cont & 0xC0) != 0x80) {
-            c = b;
-            ++i;
-            return false;
-        }
-        v = (v << 6) | (cont & 0x3F);
-    }
-    if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
-        c = b;
-        ++i;
-        return false;
-    }
-    c = v;
-    i += n;
-    return true;
-}
-
 std::string ShownArgument(std::string_view text)
 {
     constexpr std::size_t MaxCharacters = 40;

@@ -11,10 +11,6 @@
 #include "DatePlatform.h"
 #include "LunarToSolar.h"
 
-// One UTF-8 character at `i`, stepping past it; false (and one byte) for a
-// byte that does not start a well-formed character.
-bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& c);
-
 // An argument as a message shows it: control characters and bytes that are
 // not UTF-8 escaped as \xHH, and cut with "…" after 40 characters.
 std::string ShownArgument(std::string_view text);

@@ -323,33 +323,74 @@ std::string ToUtf8(std::u16string_view text)
     return out;
 }
 
+namespace {
+
+// One step of the decoder: the character, or for a malformed sequence the
+// lead byte and how many bytes the sequence took (the lead byte and the
+// continuation bytes that followed it, at most as many as it announced).
+struct Utf8Step {
+    char32_t Char;
+    std::size_t Length;
+    bool Ok;
+};
+
+Utf8Step DecodeUtf8At(std::string_view text, std::size_t i)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t need = 0;
+    char32_t c = 0, min = 0;
+    if (b < 0x80) return {b, 1, true};
+    if ((b & 0xE0) == 0xC0) c = b & 0x1F, need = 1, min = 0x80;
+    else if ((b & 0xF0) == 0xE0) c = b & 0x0F, need = 2, min = 0x800;
+    else if ((b & 0xF8) == 0xF0) c = b & 0x07, need = 3, min = 0x10000;
+    else return {b, 1, false};
+    std::size_t k = 1;
+    for (; k <= need && i + k < text.size(); ++k) {
+        const auto t = static_cast<unsigned char>(text[i + k]);
+        if ((t & 0xC0) != 0x80) break;
+        c = (c << 6) | (t & 0x3F);
+    }
+    if (k <= need || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {b, k, false};
+    return {c, k, true};
+}
+
+}  // namespace
+
+bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& c)
+{
+    const Utf8Step step = DecodeUtf8At(s, i);
+    c = step.Char;
+    i += step.Ok ? step.Length : 1;
+    return step.Ok;
+}
+
+bool IsUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    char32_t c;
+    while (i < text.size())
+        if (!DecodeUtf8(text, i, c)) return false;
+    return true;
+}
+
+bool IsWhiteSpace(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 std::u16string FromUtf8(std::string_view text)
 {
     std::u16string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t need = 0;
-        char32_t c = 0, min = 0;
-        if (b < 0x80) { c = b; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; need = 1; min = 0x80; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; need = 2; min = 0x800; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; need = 3; min = 0x10000; }
-        else { out += u'\uFFFD'; ++i; continue; }
-        std::size_t k = 1;
-        for (; k <= need && i + k < text.size(); ++k) {
-            const auto t = static_cast<unsigned char>(text[i + k]);
-            if ((t & 0xC0) != 0x80) break;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (k <= need || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        const Utf8Step step = DecodeUtf8At(text, i);
+        i += step.Length;
+        char32_t c = step.Char;
+        if (!step.Ok) {
             out += u'\uFFFD';
-            i += k;
-            continue;
-        }
-        i += k;
-        if (c >= 0x10000) {
+        } else if (c >= 0x10000) {
             c -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (c >> 10));
             out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));

@@ -104,3 +104,12 @@ void SetClockOverride(std::optional<std::int64_t> unixSeconds) noexcept;
 // UTF-16 <-> UTF-8; malformed sequences become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
+
+// The one UTF-8 decoder. One character at `i`, stepping past it; false (and
+// one byte, in `c`) for a byte that does not start a well-formed character.
+bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& c);
+// Whether the whole text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+// Unicode's White_Space property (tab to carriage return, space, U+0085,
+// U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).
+bool IsWhiteSpace(char32_t c);

@@ -234,4 +234,55 @@ TEST(Utf, RoundTripsAndReplacesMalformedInput)
     EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+// The one decoder read three ways: step by step (a malformed byte at a time),
+// as a check of the whole text, and into UTF-16 (a malformed sequence, with
+// the continuation bytes it announced, as one U+FFFD).
+TEST(Utf, OneDecoderForEveryReader)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::u32string steps;  // DecodeUtf8 character by character (a malformed byte as itself)
+        bool wellFormed;
+        std::u16string utf16;
+    };
+    const Row rows[]{
+        {"ascii", "a\t", U"a\t", true, u"a\t"},
+        {"two, three and four bytes", "\xC2\xA0\xE3\x80\x80\xF0\x9F\x90\x8D", U"\u00A0\u3000\U0001F40D", true,
+         u"\u00A0\u3000\U0001F40D"},
+        {"cut short at the end", "\xE4\xB8", U"\xE4\xB8", false, u"\uFFFD"},
+        {"cut short by a new character", "\xE4\xB8" "a", U"\xE4\xB8" "a", false, u"\uFFFDa"},
+        {"lone continuation", "\x80" "a", U"\x80" "a", false, u"\uFFFDa"},
+        {"overlong", "\xC0\x80", U"\xC0\x80", false, u"\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", U"\xED\xA0\x80", false, u"\uFFFD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", U"\xF4\x90\x80\x80", false, u"\uFFFD"},
+        {"no lead byte", "\xFF", U"\xFF", false, u"\uFFFD"},
+        {"highest", "\xF4\x8F\xBF\xBF", U"\U0010FFFF", true, u"\U0010FFFF"},
+    };
+    for (const Row& r : rows) {
+        std::u32string steps;
+        std::size_t i = 0;
+        char32_t c;
+        bool ok = true;
+        while (i < r.bytes.size()) {
+            ok = DecodeUtf8(r.bytes, i, c) && ok;
+            steps += c;
+        }
+        EXPECT_EQ(steps, r.steps) << r.name;
+        EXPECT_EQ(ok, r.wellFormed) << r.name;
+        EXPECT_EQ(IsUtf8(r.bytes), r.wellFormed) << r.name;
+        EXPECT_EQ(FromUtf8(r.bytes), r.utf16) << r.name;
+        EXPECT_EQ(ToUtf8(FromUtf8(r.bytes)) == r.bytes, r.wellFormed) << r.name;
+    }
+}
+
+TEST(Utf, WhiteSpaceIsUnicodesWhiteSpace)
+{
+    for (char32_t c : std::u32string_view(U"\t\n\v\f\r \u0085\u00A0\u1680\u2000\u2005\u200A\u2028\u2029\u202F\u205F\u3000"))
+        EXPECT_TRUE(IsWhiteSpace(c)) << std::hex << static_cast<unsigned>(c);
+    // Near misses: other controls, the zero-width characters, the byte-order mark.
+    for (char32_t c : std::u32string_view(U"\0\x08\x0E\x1F\u0084\u0086\u009F\u00A1\u180E\u200B\u200C\u2027\u202A\u2060\u3001\uFEFFa", 17))
+        EXPECT_FALSE(IsWhiteSpace(c)) << std::hex << static_cast<unsigned>(c);
+}
+
 }  // namespace
