@@ -82,7 +82,7 @@ std::vector<Line> ParseLines(std::string_view text, AnniversaryFile& list)
             line.Kind = LineKind::Blank;
         } else if (content[0] == '#') {
             line.Kind = LineKind::Comment;
-        } else if (ToUtf8(FromUtf8(line.Text)) != line.Text) {
+        } else if (!IsUtf8(line.Text)) {
             unreadable("the line is not UTF-8 text");
         } else if (IsRemindLine(content)) {
             const std::string_view value = Trimmed(content.substr(content.find(':') + 1));
@@ -286,24 +286,32 @@ AnniversaryFile ReadAnniversaryFile(const fs::path& file)
     return ParseAnniversaryText(text);
 }
 
-std::string AnniversaryNameProblem(std::string_view name)
+std::string AnniversaryNameProblem(std::string_view name, NameUse use)
 {
-    if (ToUtf8(FromUtf8(name)) != name) return "the name " + Quoted(name) + " is not UTF-8";
-    if (Trimmed(name).empty()) return "the name is blank";
-    if (Trimmed(name) != name) return "the name " + Quoted(name) + " begins or ends with a space";
-    if (name[0] == '#') return "the name " + Quoted(name) + " begins with #, which makes a comment";
+    if (!IsUtf8(name)) return "the name " + Quoted(name) + " is not UTF-8";
     std::size_t i = 0, count = 0;
+    bool blank = true;
     char32_t c;
     while (i < name.size()) {
         DecodeUtf8(name, i, c);
-        ++count;
-        // C0 and C1 controls, DEL, and the line and paragraph separators.
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
-            return "the name " + Quoted(name) + " holds a control character";
+        blank = blank && IsWhiteSpace(c);
+    }
+    if (blank) return "the name " + Quoted(name) + " is blank";
+    if (use == NameUse::Stored) {
+        if (Trimmed(name) != name) return "the name " + Quoted(name) + " begins or ends with a space";
+        if (name[0] == '#') return "the name " + Quoted(name) + " begins with #, which makes a comment";
+    }
+    for (i = 0; i < name.size(); ++count) {
+        DecodeUtf8(name, i, c);
+        // A line of the file holds no C0 or C1 control, DEL, nor line or
+        // paragraph separator; an event's text may hold a tab and a line break.
+        const bool control = use == NameUse::Stored
+                                 ? c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029
+                                 : (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
+        if (control) return "the name " + Quoted(name) + " holds a control character";
     }
     if (count > MaxAnniversaryNameLength)
-        return "the name " + Quoted(name) + " is longer than " + std::to_string(MaxAnniversaryNameLength) +
-               " characters";
+        return "the name is longer than " + std::to_string(MaxAnniversaryNameLength) + " characters";
     return {};
 }
 

@@ -85,8 +85,16 @@ StoreResult SetRemindDays(const std::filesystem::path& file, int days, std::stri
 // nothing and a reason when it cannot.
 std::optional<StoredAnniversary> ParseAnniversaryEntry(std::string_view text, std::string& reason);
 
-// Empty when `name` may be stored, else why not.
-std::string AnniversaryNameProblem(std::string_view name);
+// Where a name goes: into the anniversary file, or into one export only
+// (lunarcal's --anniversary), where it may begin with "#" or a space.
+enum class NameUse { Stored, Export };
+// Empty when `name` may name an anniversary, else why not. One rule for every
+// anniversary: UTF-8; not blank (nothing but Unicode White_Space); at most
+// MaxAnniversaryNameLength characters (code points); no control character
+// (C0 but tab and line feed, and DEL). A stored name, a line of the file,
+// holds no tab, line break, C1 control, U+2028 or U+2029 either, neither
+// begins nor ends with a space or tab, and does not begin with "#".
+std::string AnniversaryNameProblem(std::string_view name, NameUse use = NameUse::Stored);
 
 // "M-D", or "閏M-D" for a leap month (DayText when the user wrote the day).
 std::string AnniversaryDayText(const StoredAnniversary& entry);

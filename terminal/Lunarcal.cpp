@@ -88,14 +88,6 @@ constexpr const char* Usage =
 constexpr const char* Version = "lunarcal 1.0.0\n";
 
 
-// Nothing but white space, ASCII or wide (U+3000) or no-break (U+00A0).
-bool IsBlank(std::string_view utf8)
-{
-    for (char16_t c : FromUtf8(utf8))
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\u3000' && c != u'\u00A0') return false;
-    return true;
-}
-
 // lunarcal shows the published tables' years and the computed ones after them.
 constexpr LunarExtent Extent = LunarExtent::Computed;
 
@@ -624,16 +616,9 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             const auto day = ParseLunarArgument(std::string_view(*v).substr(eq + 1), false, error);
             if (!day) return fail("--anniversary: " + error);
             NamedAnniversary a{v->substr(0, eq), *day};
-            // Any text an event's summary may hold: UTF-8, and no control character but tab and newline.
-            if (ToUtf8(FromUtf8(a.Name)) != a.Name)
-                return fail("--anniversary: the name " + Quoted(a.Name) + " is not UTF-8");
-            for (unsigned char c : a.Name)
-                if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
-                    return fail("--anniversary: the name " + Quoted(a.Name) + " holds a control character");
-            if (IsBlank(a.Name)) return fail("--anniversary: the name " + Quoted(a.Name) + " is blank");
-            if (FromUtf8(a.Name).size() > MaxAnniversaryNameLength)
-                return fail("--anniversary: the name is longer than " + std::to_string(MaxAnniversaryNameLength) +
-                            " characters");
+            // The one rule of anniversary names, as for the stored ones but for "#" and spaces at the ends.
+            if (std::string problem = AnniversaryNameProblem(a.Name, NameUse::Export); !problem.empty())
+                return fail("--anniversary: " + problem);
             for (const NamedAnniversary& other : options.Anniversaries)
                 if (other.Name == a.Name && other.Day == a.Day) return fail("--anniversary " + Quoted(*v) + " is given twice");
             options.Anniversaries.push_back(std::move(a));

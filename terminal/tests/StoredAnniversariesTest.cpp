@@ -194,6 +194,58 @@ TEST_F(StoredList, RefusalsTakeOneLineAndStatusTwo)
     EXPECT_EQ(ReadText(file_), "媽媽生日=8-15\n");
 }
 
+// One rule for a name, whether it is stored (--add-anniversary) or given for
+// one export (--anniversary): blank is Unicode White_Space alone, the limit
+// counts characters, and both ends of the limit hold alike.
+TEST_F(StoredList, OneNameRuleForTheFileAndTheExport)
+{
+    const auto times = [](const std::string& one, std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) s += one;
+        return s;
+    };
+    struct Row {
+        std::string name;
+        bool taken;
+        const char* reason;  // a part of the refusal
+        bool givenTaken;      // by --anniversary: an event's text may hold a tab or a line break, a line of the file not
+    };
+    const Row rows[]{
+        {"\u3000", false, "blank", false},              // an ideographic space alone
+        {"\u00A0", false, "blank", false},              // a no-break space alone
+        {"\u2003\u1680\u205F", false, "blank", false},  // an em space, the ogham space mark, a math space
+        {"\n\t", false, "blank", false},
+        {"\u3000媽媽", true, "", true},
+        {"a", true, "", true},
+        {times("媽", MaxAnniversaryNameLength), true, "", true},
+        {times("媽", MaxAnniversaryNameLength + 1), false, "longer than 64", false},
+        {times("\U0001F40D", MaxAnniversaryNameLength), true, "", true},  // 64 characters, 128 UTF-16 units
+        {times("\U0001F40D", MaxAnniversaryNameLength + 1), false, "longer than 64", false},
+        {"a\x1b" "b", false, "control character", false},
+        {"a\x7f" "b", false, "control character", false},
+        {"a\tb", false, "control character", true},
+        {"a\nb", false, "control character", true},
+        {"a\u0085b", false, "control character", true},
+        {"a\u2028b", false, "control character", true},
+    };
+    for (const Row& row : rows) {
+        const Outcome stored = Run({"--add-anniversary", row.name + "=8-15"});
+        const Outcome given = Run({"--ics", "2017", "--no-stored-anniversaries", "--anniversary", row.name + "=8-15"});
+        EXPECT_EQ(stored.status, row.taken ? 0 : 2) << row.name << ": " << stored.err;
+        EXPECT_EQ(given.status, row.givenTaken ? 0 : 2) << row.name << ": " << given.err;
+        if (!row.taken) {
+            EXPECT_NE(stored.err.find(row.reason), std::string::npos) << stored.err;
+        }
+        if (!row.givenTaken) {
+            EXPECT_NE(given.err.find(row.reason), std::string::npos) << given.err;
+        }
+    }
+    // What was stored reads back, and nothing else.
+    const AnniversaryFile list = ReadAnniversaryFile(file_);
+    EXPECT_TRUE(list.Unreadable.empty());
+    EXPECT_EQ(list.Anniversaries.size(), 4u);
+}
+
 TEST_F(StoredList, AFileThatCannotBeReadOrWrittenGivesStatusOne)
 {
     fs::create_directories(file_);  // a folder where the file belongs
