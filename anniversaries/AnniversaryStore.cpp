@@ -427,14 +427,5 @@ std::vector<StoredAnniversary> AnniversariesOn(const AnniversaryFile& list, TDat
 
 std::optional<TDateTime> NextAnniversaryDate(const StoredAnniversary& entry, TDateTime from, LunarExtent extent)
 {
-    int lunarYear;
-    if (const std::optional<LunarDate> lunar = LunarDateOf(from, extent)) lunarYear = lunar->Year;
-    else if (const auto first = LunarDateOf(MakeDate(1901, 1, 1)); first && from < MakeDate(1901, 1, 1)) lunarYear = first->Year;
-    else return std::nullopt;  // past the calendar's range
-    // The day in the lunar year of `from`, or else in the next one.
-    for (int year = lunarYear; year <= lunarYear + 1; ++year)
-        if (const auto day = LunarAnniversary(year, entry.Day.Month, entry.Day.Leap, entry.Day.Day, extent);
-            day && *day >= from)
-            return day;
-    return std::nullopt;
+    return NextLunarAnniversary(entry.Day.Month, entry.Day.Leap, entry.Day.Day, from, extent);
 }

@@ -81,3 +81,14 @@ std::optional<TDateTime> LunarAnniversary(int lunarYear, int month, bool leap, i
     }
     return r.Date;
 }
+
+std::optional<TDateTime> NextLunarAnniversary(int month, bool leap, int day, TDateTime from, LunarExtent extent) noexcept
+{
+    int lunarYear = 1900;  // the lunar year of 1 January 1901
+    if (const std::optional<LunarDate> lunar = LunarDateOf(from, extent)) lunarYear = lunar->Year;
+    else if (DateYear(from) >= 1901) return std::nullopt;  // past the extent's end
+    // The day in the lunar year of `from`, or else in the next one.
+    for (int year = lunarYear; year <= lunarYear + 1; ++year)
+        if (const auto date = LunarAnniversary(year, month, leap, day, extent); date && *date >= from) return date;
+    return std::nullopt;
+}

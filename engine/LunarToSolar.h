@@ -53,3 +53,9 @@ int LeapMonthOfLunarYear(int lunarYear, LunarExtent extent = LunarExtent::Tables
 // falls on its 29th. Nothing where that day lies outside the extent.
 std::optional<TDateTime> LunarAnniversary(int lunarYear, int month, bool leap, int day,
                                           LunarExtent extent = LunarExtent::Tables) noexcept;
+
+// The first day on or after `from` of the lunar anniversary `month`, `leap`,
+// `day`, by the rule of LunarAnniversary; nothing past the extent's end. A
+// `from` before 1901 looks from the extent's first day.
+std::optional<TDateTime> NextLunarAnniversary(int month, bool leap, int day, TDateTime from,
+                                              LunarExtent extent = LunarExtent::Tables) noexcept;

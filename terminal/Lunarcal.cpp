@@ -427,14 +427,11 @@ int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream&
 {
     const TDateTime from = o.From ? *o.From : Today(err);
     const LunarDate& day = *o.Lunar;
-    const int lastYear = LastLunarYear(Extent);
-    int lunarYear = lastYear + 1;  // nothing after the calendar's end
-    if (const auto lunar = LunarDateOf(from, Extent)) lunarYear = lunar->Year;
-    else if (DateYear(from) < 1901) lunarYear = 1900;
     std::vector<TDateTime> dates;
-    for (; lunarYear <= lastYear && static_cast<int>(dates.size()) < *o.Next; ++lunarYear)
-        if (const auto date = LunarAnniversary(lunarYear, day.Month, day.Leap, day.Day, Extent); date && *date >= from)
-            dates.push_back(*date);
+    for (auto date = NextLunarAnniversary(day.Month, day.Leap, day.Day, from, Extent);
+         date && static_cast<int>(dates.size()) < *o.Next;
+         date = NextLunarAnniversary(day.Month, day.Leap, day.Day, *date + 1, Extent))
+        dates.push_back(*date);
     if (o.Json) {
         Json list = Json::array();
         for (TDateTime d : dates) list.push_back(DayObject(o.Variant, d));

@@ -141,6 +141,60 @@ TEST(LunarToSolar, AnniversaryRule)
     }
 }
 
+// The next day of an anniversary, from any day: lunar years straddle the
+// Gregorian one, so a 12th-month anniversary in January belongs to the lunar
+// year before.
+TEST(LunarToSolar, NextAnniversary)
+{
+    struct Row {
+        const char* what;
+        int month;
+        bool leap;
+        int day;
+        TDateTime from;
+        std::optional<TDateTime> next;
+    };
+    const Row rows[]{
+        {"臘八 in January, from early January", 12, false, 8, D(2026, 1, 5), D(2026, 1, 26)},
+        {"臘八 the day after", 12, false, 8, D(2026, 1, 27), D(2027, 1, 15)},
+        {"臘八 on the day", 12, false, 8, D(2026, 1, 26), D(2026, 1, 26)},
+        {"除夕 of a short 12th month", 12, false, 30, D(2025, 1, 1), D(2025, 1, 28)},
+        {"the leap month on its day", 6, true, 1, D(2017, 7, 23), D(2017, 7, 23)},
+        {"the leap month the day after", 6, true, 1, D(2017, 7, 24), D(2018, 7, 13)},
+        {"before 1901", 1, false, 1, D(1800, 1, 1), D(1901, 2, 19)},
+        {"the first day of the calendar", 11, false, 11, D(1900, 1, 1), D(1901, 1, 1)},
+        {"a day before the calendar's first", 11, false, 10, D(1900, 1, 1), D(1901, 12, 20)},
+        {"the calendar's last day", 12, false, 1, D(2100, 12, 31), D(2100, 12, 31)},
+        {"past the calendar's end", 12, false, 2, D(2100, 12, 1), std::nullopt},
+        {"after the calendar", 1, false, 1, D(2101, 1, 1), std::nullopt},
+        {"a leap 11th month in a year that repeats the 3rd", 11, true, 1, D(2050, 1, 1), D(2050, 12, 14)},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(NextLunarAnniversary(r.month, r.leap, r.day, r.from, LunarExtent::Computed), r.next) << r.what;
+}
+
+// Every day of the calendar: the next day of an anniversary is that day when
+// it is one, else the next from the day after.
+TEST(LunarToSolar, NextAnniversaryEveryDay)
+{
+    struct Anniversary {
+        int month;
+        bool leap;
+        int day;
+    };
+    for (const Anniversary a : {Anniversary{12, false, 30}, Anniversary{6, true, 1}, Anniversary{1, false, 1}}) {
+        std::optional<TDateTime> after;  // from the day after
+        for (TDateTime d = D(2100, 12, 31); d >= D(1901, 1, 1); d -= 1) {
+            const std::optional<LunarDate> lunar = LunarDateOf(d, LunarExtent::Computed);
+            ASSERT_TRUE(lunar);
+            const bool onDay = LunarAnniversary(lunar->Year, a.month, a.leap, a.day, LunarExtent::Computed) == d;
+            const std::optional<TDateTime> next = NextLunarAnniversary(a.month, a.leap, a.day, d, LunarExtent::Computed);
+            ASSERT_EQ(next, onDay ? std::optional<TDateTime>(d) : after) << Text(*lunar) << " " << a.month << "-" << a.day;
+            after = next;
+        }
+    }
+}
+
 // The computed extent reaches lunar years 2051-2100 and ends on 31 December
 // 2100, the 1st of the 12th month of lunar year 2100.
 TEST(LunarToSolar, ComputedExtent)
