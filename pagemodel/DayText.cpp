@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "CalendarTables.h"
 #include "VariantRules.h"
 
 namespace {
@@ -26,12 +27,28 @@ void AppendItem(std::u16string& out, const std::u16string& item)
 
 }  // namespace
 
+std::u16string_view MonthWordsOf(int month)
+{
+    if (month < 1 || month > 12) return {};
+    return MonthWords[static_cast<std::size_t>(month)];
+}
+
 std::u16string LunarMonthWords(TDateTime date, LunarExtent extent)
 {
     const std::int32_t code = LunarDateCode(date, extent);
     if (code == 0) return {};
-    std::u16string words = code < 0 ? u"閏" : u"";
-    words += MonthWords.at(static_cast<std::size_t>(std::abs(code) / 100));
+    std::u16string words(code < 0 ? LeapMonthMarker : std::u16string_view{});
+    words += MonthWordsOf(std::abs(code) / 100);
+    return words;
+}
+
+std::u16string LunarDateWords(const LunarDate& date)
+{
+    std::u16string words;
+    if (date.Month < 1 || date.Month > 12 || date.Day < 1 || date.Day > 30) return words;
+    if (date.Leap) words += LeapMonthMarker;
+    words += MonthWordsOf(date.Month);
+    words += LunarDayNames.at(static_cast<std::size_t>(date.Day));
     return words;
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "LunarToSolar.h"
 #include "MonthPage.h"
 
 // The Gregorian date, its weekday and, within the extent, the lunar date:
@@ -16,6 +18,14 @@ std::u16string DayLineOf(TDateTime date, LunarExtent extent = LunarExtent::Table
 // The lunar month in words: "正月" ... "十二月", with "閏" before a leap
 // month; empty outside the extent.
 std::u16string LunarMonthWords(TDateTime date, LunarExtent extent = LunarExtent::Tables);
+
+// The words of lunar month 1..12 (the lunar table's "十一" and "十二" are
+// "十一月" and "十二月" in words); empty for any other number.
+std::u16string_view MonthWordsOf(int month);
+
+// A lunar date in words: "八月十五", "閏六月初一" (the year left out); empty
+// for a month outside 1..12 or a day outside 1..30.
+std::u16string LunarDateWords(const LunarDate& date);
 
 // A minute of the day (0..1439) as "HH:MM".
 std::u16string ClockText(int minuteOfDay);

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr std::array<std::u16string_view, 13> MonthWords{u"",     u"正月", u"二月", u"三月",   u"四月",
-                                                         u"五月", u"六月", u"七月", u"八月",   u"九月",
-                                                         u"十月", u"十一月", u"十二月"};
-
 // A reminder looks this far ahead at most, whatever the file asks.
 constexpr int LongestRemindDays = 366;
 
@@ -71,16 +67,6 @@ IconFace IconFaceOf(TDateTime day)
     face.Words = std::u16string(LunarDayNames.at(static_cast<std::size_t>(lunar->Day)));
     face.Festive = !FestivalsOf(day).empty();
     return face;
-}
-
-std::u16string LunarDateWords(const LunarDate& date)
-{
-    std::u16string words;
-    if (date.Month < 1 || date.Month > 12 || date.Day < 1 || date.Day > 30) return words;
-    if (date.Leap) words += LeapMonthMarker;
-    words += MonthWords.at(static_cast<std::size_t>(date.Month));
-    words += LunarDayNames.at(static_cast<std::size_t>(date.Day));
-    return words;
 }
 
 std::vector<std::u16string> FestivalsOf(TDateTime day)

@@ -9,6 +9,7 @@
 
 #include "AnniversaryStore.h"
 #include "DatePlatform.h"
+#include "DayText.h"  // LunarDateWords
 
 // What the icon draws for a day: the lunar day as a number for the smallest
 // sizes ("15"), in words where there is room ("十五"). `Festive` marks a day
@@ -22,9 +23,6 @@ struct IconFace {
     bool operator==(const IconFace&) const = default;
 };
 IconFace IconFaceOf(TDateTime day);
-
-// A lunar date in words: "八月十五", "閏六月初一" (the year left out).
-std::u16string LunarDateWords(const LunarDate& date);
 
 // The festivals, holidays and solar term of a day, as the date dialog names them.
 std::vector<std::u16string> FestivalsOf(TDateTime day);

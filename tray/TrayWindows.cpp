@@ -26,10 +26,6 @@
 
 namespace {
 
-constexpr std::array<std::u16string_view, 13> MonthItems{u"",     u"正月", u"二月", u"三月",   u"四月",
-                                                         u"五月", u"六月", u"七月", u"八月",   u"九月",
-                                                         u"十月", u"十一月", u"十二月"};
-
 QDate ToQDate(TDateTime day)
 {
     const DateParts parts = SplitDate(day);
@@ -59,7 +55,7 @@ LunarDatePicker::LunarDatePicker(QWidget* parent) : QWidget(parent)
     month_ = new QComboBox(this);
     month_->setObjectName(QStringLiteral("combo_Month"));
     month_->setAccessibleName(QStringLiteral("農曆月"));
-    for (int m = 1; m <= 12; ++m) month_->addItem(ToQString(MonthItems.at(static_cast<std::size_t>(m))), m);
+    for (int m = 1; m <= 12; ++m) month_->addItem(ToQString(MonthWordsOf(m)), m);
     leap_ = new QCheckBox(QStringLiteral("閏月"), this);
     leap_->setObjectName(QStringLiteral("check_Leap"));
     day_ = new QComboBox(this);
@@ -139,7 +135,7 @@ QString LunarDatePicker::Explain(TDateTime today) const
         const std::optional<LunarDate> now = LunarDateOf(today);
         int year = now ? now->Year : 1901;
         while (year <= 2050 && LeapMonthOfLunarYear(year) != date.Month) ++year;
-        const QString month = ToQString(MonthItems.at(static_cast<std::size_t>(date.Month)));
+        const QString month = ToQString(MonthWordsOf(date.Month));
         if (year <= 2050)
             text += QStringLiteral("\n下一個閏%1在農曆 %2 年；沒有閏%1的年份以%1代替").arg(month).arg(year);
         else

@@ -74,4 +74,27 @@ TEST(DayText, LunarMonthWordsOfAYear)
     for (const auto& c : months) EXPECT_EQ(U8(LunarMonthWords(D(c.y, c.m, c.d))), c.words) << c.y << "-" << c.m;
 }
 
+TEST(LunarDateWords, LeapAndOutOfRange)
+{
+    EXPECT_EQ(LunarDateWords(LunarDate{0, 6, true, 3}), u"閏六月初三");
+    EXPECT_EQ(LunarDateWords(LunarDate{0, 12, false, 30}), u"十二月三十");
+    EXPECT_EQ(LunarDateWords(LunarDate{0, 13, false, 1}), u"");
+    EXPECT_EQ(LunarDateWords(LunarDate{0, 1, false, 31}), u"");
+    EXPECT_EQ(LunarDateWords(LunarDate{0, 0, false, 1}), u"");
+    EXPECT_EQ(MonthWordsOf(0), u"");
+    EXPECT_EQ(MonthWordsOf(13), u"");
+}
+
+// Every day of the calendar: the month in words of a date and the words of
+// its lunar date say the same month.
+TEST(LunarDateWords, AgreeWithTheMonthWordsOfEveryDay)
+{
+    for (TDateTime d = D(1901, 1, 1); d <= D(2100, 12, 31); d += 1) {
+        const std::optional<LunarDate> lunar = LunarDateOf(d, LunarExtent::Computed);
+        ASSERT_TRUE(lunar);
+        ASSERT_EQ(U8(LunarDateWords(*lunar)),
+                  U8(LunarMonthWords(d, LunarExtent::Computed) + LunarDayName(d, LunarExtent::Computed)));
+    }
+}
+
 }  // namespace

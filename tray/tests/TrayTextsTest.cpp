@@ -121,12 +121,4 @@ TEST(NextStoredAnniversary, TheEarliestAndNothingForAnEmptyList)
     EXPECT_FALSE(NextStoredAnniversary(Day(2026, 9, 26), AnniversaryFile{}));
 }
 
-TEST(LunarDateWords, LeapAndOutOfRange)
-{
-    EXPECT_EQ(LunarDateWords(LunarDate{0, 6, true, 3}), u"閏六月初三");
-    EXPECT_EQ(LunarDateWords(LunarDate{0, 12, false, 30}), u"十二月三十");
-    EXPECT_EQ(LunarDateWords(LunarDate{0, 13, false, 1}), u"");
-    EXPECT_EQ(LunarDateWords(LunarDate{0, 1, false, 31}), u"");
-}
-
 }  // namespace
