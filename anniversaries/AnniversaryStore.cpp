@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Arguments.h"
+#include "WholeWrite.h"
 
 namespace fs = std::filesystem;
 
@@ -142,19 +143,6 @@ bool ReadWhole(const fs::path& file, std::string& text, std::string& reason)
         if (n == 0) return true;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-bool WriteWhole(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // The folder of the file, made when missing (the last level with mode 0700).

@@ -18,6 +18,7 @@
 #include "IcsPlugin.h"
 #include "StoredAnniversaries.h"
 #include "VariantRules.h"
+#include "WholeWrite.h"
 
 namespace {
 
@@ -763,14 +764,7 @@ LunarcalEnvironment ProcessEnvironment(int fd)
 
 bool WriteAll(int fd, std::string_view text, std::string& reason)
 {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            reason = std::strerror(errno);
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    if (WriteWhole(fd, text)) return true;
+    reason = std::strerror(errno);
+    return false;
 }
