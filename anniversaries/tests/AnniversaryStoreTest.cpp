@@ -4,12 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "AnniversaryStore.h"
 #include "DateCn.h"
+#include "WholeWrite.h"
 
 namespace fs = std::filesystem;
 
@@ -252,6 +257,143 @@ TEST_F(Store, AFileThatCannotBeReadIsNeverWrittenOver)
     EXPECT_NE(ReadAnniversaryFile(pipe).Error.find("not a regular file"), std::string::npos);
     EXPECT_EQ(AddAnniversary(pipe, Entry("a=1-1"), reason), StoreResult::IoError);
     EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+// A write(2) the test steers: it fails with `failErrno` once `failAfter`
+// bytes are written, writes at most `chunk` bytes a call, is interrupted
+// (EINTR) on its first call when `interruptFirst`, and reads the anniversary
+// file `readDuring` once `readAfter` bytes are written.
+struct WriteSteering {
+    std::size_t written = 0;
+    std::size_t failAfter = SIZE_MAX;
+    int failErrno = 0;
+    std::size_t chunk = SIZE_MAX;
+    bool interruptFirst = false;
+    int calls = 0;
+    bool failAtLastByte = false;  // failAfter: all but the last byte of the first call's buffer
+    fs::path readDuring{};
+    std::size_t readAfter = SIZE_MAX;
+    std::vector<AnniversaryFile> seen{};
+} steer;
+
+ssize_t SteeredWrite(int fd, const void* data, std::size_t size)
+{
+    if (steer.calls == 0 && steer.failAtLastByte) steer.failAfter = size - 1;
+    if (steer.calls++ == 0 && steer.interruptFirst) {
+        errno = EINTR;
+        return -1;
+    }
+    if (!steer.readDuring.empty() && steer.written >= steer.readAfter) {
+        steer.seen.push_back(ReadAnniversaryFile(steer.readDuring));
+        steer.readAfter = SIZE_MAX;
+    }
+    if (steer.written >= steer.failAfter) {
+        errno = steer.failErrno;
+        return -1;
+    }
+    std::size_t n = std::min({size, steer.chunk, steer.failAfter - steer.written});
+    if (steer.readAfter > steer.written) n = std::min(n, steer.readAfter - steer.written);
+    const ssize_t done = write(fd, data, n);
+    if (done > 0) steer.written += static_cast<std::size_t>(done);
+    return done;
+}
+
+// Puts the steered write in place for one test.
+struct SteeredWrites {
+    explicit SteeredWrites(WriteSteering s)
+    {
+        steer = std::move(s);
+        SetWriteFunction(SteeredWrite);
+    }
+    ~SteeredWrites() { SetWriteFunction(nullptr); }
+};
+
+std::vector<std::string> FolderNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each change, when the disk fills or the device fails part of the way
+// through, leaves the old file as it was, byte for byte and mode for mode,
+// leaves no temporary file behind, and says why.
+TEST_F(Store, AFailedWriteLeavesTheOldFileAsItWas)
+{
+    fs::create_directories(file_.parent_path());
+    const std::string before = "# mine\n媽媽生日=8-15\nremind-days: 3\n";
+    WriteText(file_, before);
+    ASSERT_EQ(chmod(file_.c_str(), 0640), 0);
+    struct Failure {
+        const char* what;
+        std::size_t after;
+        int error;
+        bool atLastByte;
+    } failures[]{
+        {"a full disk at once", 0, ENOSPC, false},
+        {"a full disk half way", 20, ENOSPC, false},
+        {"a full disk at the last byte", 0, ENOSPC, true},
+        {"over the quota", 5, EDQUOT, false},
+        {"the device fails", 1, EIO, false},
+    };
+    using Change = std::function<StoreResult(std::string&)>;
+    const std::pair<const char*, Change> changes[]{
+        {"add", [&](std::string& r) { return AddAnniversary(file_, Entry("爸爸生日=1-1"), r); }},
+        {"remove", [&](std::string& r) { return RemoveAnniversary(file_, "媽媽生日", r); }},
+        {"remind days", [&](std::string& r) { return SetRemindDays(file_, 7, r); }},
+    };
+    for (const Failure& f : failures)
+        for (const auto& [name, change] : changes) {
+            std::string reason;
+            {
+                SteeredWrites steered({.failAfter = f.after, .failErrno = f.error, .failAtLastByte = f.atLastByte});
+                EXPECT_EQ(change(reason), StoreResult::IoError) << name << ", " << f.what;
+            }
+            EXPECT_NE(reason.find("cannot write"), std::string::npos) << reason;
+            EXPECT_NE(reason.find(std::strerror(f.error)), std::string::npos) << reason;
+            EXPECT_EQ(ReadText(file_), before) << name << ", " << f.what;
+            struct stat s {};
+            ASSERT_EQ(stat(file_.c_str(), &s), 0);
+            EXPECT_EQ(s.st_mode & 07777, 0640u) << name << ", " << f.what;
+            std::vector<std::string> now = FolderNames(file_.parent_path());
+            std::erase(now, "anniversaries.lock");
+            EXPECT_EQ(now, std::vector<std::string>{"anniversaries"}) << name << ", " << f.what;
+        }
+    // Interrupted and short writes are no failure: the change is written whole.
+    std::string reason;
+    {
+        SteeredWrites steered({.chunk = 1, .interruptFirst = true});
+        ASSERT_EQ(SetRemindDays(file_, 7, reason), StoreResult::Done) << reason;
+    }
+    EXPECT_EQ(ReadText(file_), "# mine\n媽媽生日=8-15\nremind-days: 7\n");
+}
+
+// A program that reads the file while another writes it (the status icon, as
+// lunarcal adds a line) sees the old list or the new one, whole, never a
+// part, wherever the write stands.
+TEST_F(Store, AReaderDuringAWriteSeesTheOldFileOrTheNew)
+{
+    fs::create_directories(file_.parent_path());
+    const std::string before = "媽媽生日=8-15\n祖父忌日=閏6-3\nremind-days: 5\n";
+    const std::string after = before + "爸爸生日=1-1\n";
+    for (std::size_t at = 0; at <= after.size(); ++at) {
+        WriteText(file_, before);
+        std::string reason;
+        {
+            SteeredWrites steered({.readDuring = file_, .readAfter = at});
+            ASSERT_EQ(AddAnniversary(file_, Entry("爸爸生日=1-1"), reason), StoreResult::Done) << reason;
+            ASSERT_EQ(steer.seen.size(), at < after.size() ? 1u : 0u) << at;
+        }
+        if (!steer.seen.empty()) {
+            const AnniversaryFile& seen = steer.seen.front();
+            EXPECT_TRUE(seen.Error.empty() && seen.Unreadable.empty()) << at;
+            ASSERT_EQ(seen.Anniversaries.size(), 2u) << "at byte " << at;
+            EXPECT_EQ(seen.RemindDays, 5);
+        }
+        EXPECT_EQ(ReadText(file_), after);
+        EXPECT_EQ(ReadAnniversaryFile(file_).Anniversaries.size(), 3u);
+    }
 }
 
 TEST_F(Store, ALinkedFileStaysALink)
