@@ -152,7 +152,10 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
     std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT),
                                                                        &icalcomponent_free);
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//lunarcal//農曆月曆 1.0//ZH-TW"));
+    // The program's version to the minor number: "1.0" of project()'s 1.0.0.
+    const std::string_view version(LUNAR_CALENDAR_VERSION);
+    const std::string prodid = "-//lunarcal//農曆月曆 " + std::string(version.substr(0, version.rfind('.'))) + "//ZH-TW";
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(prodid.c_str()));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
     // One name for each variant, whatever the years, so that a later export
     // updates the same calendar; the description says what it holds.

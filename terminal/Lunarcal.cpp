@@ -86,7 +86,7 @@ constexpr const char* Usage =
     "or read, 2 bad arguments (or a name already stored, or none stored). A reader\n"
     "that goes away (lunarcal ... | head) ends lunarcal quietly by SIGPIPE.\n";
 
-constexpr const char* Version = "lunarcal 1.0.0\n";
+constexpr const char* Version = "lunarcal " LUNAR_CALENDAR_VERSION "\n";
 
 
 // lunarcal shows the published tables' years and the computed ones after them.

@@ -337,7 +337,12 @@ TEST(LunarcalArguments, HelpAndVersion)
     const RunResult help = RunInProcess({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: lunarcal", 0), 0u);
-    EXPECT_EQ(RunInProcess({"--version"}).out, "lunarcal 1.0.0\n");
+    EXPECT_EQ(RunInProcess({"--version"}).out, "lunarcal " LUNAR_CALENDAR_VERSION "\n");
+    // The export names the same version, to the minor number.
+    const std::string version = LUNAR_CALENDAR_VERSION;
+    EXPECT_NE(IcsCalendarText(2017, 2017, PageVariant::Dialog, {}, 0)
+                  .find("PRODID:-//lunarcal//農曆月曆 " + version.substr(0, version.rfind('.')) + "//ZH-TW\r\n"),
+              std::string::npos);
 }
 
 // The grid for people: every cell's day and caption centred in a 10-column
