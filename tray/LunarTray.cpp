@@ -46,9 +46,8 @@ void SendNotification(const QString& summary, const QString& body, const std::fu
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(TrayDesktopId));
-    // The body may be read as markup: the names in it are the user's text, not markup.
     call << QStringLiteral("農曆月曆") << 0u << QStringLiteral("io.github.lunarcalendar.LunarCalendar") << summary
-         << body.toHtmlEscaped() << QStringList() << hints << -1;
+         << body << QStringList() << hints << -1;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [done](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<uint> reply = *w;
@@ -60,8 +59,14 @@ void SendNotification(const QString& summary, const QString& body, const std::fu
     });
 }
 
-LunarTray::LunarTray(QObject* parent)
-    : QObject(parent), icon_(new QSystemTrayIcon(this)), menu_(new QMenu), watcher_(new QFileSystemWatcher(this))
+LunarTray::LunarTray(QObject* parent, TrayClock* clock, TrayNotifier notify)
+    : QObject(parent),
+      systemClock_(clock ? nullptr : std::make_unique<SystemClock>()),
+      clock_(clock ? clock : systemClock_.get()),
+      notify_(notify ? std::move(notify) : TrayNotifier(SendNotification)),
+      icon_(new QSystemTrayIcon(this)),
+      menu_(new QMenu),
+      watcher_(new QFileSystemWatcher(this))
 {
     menu_->addAction(QStringLiteral("日期選擇"), this, &LunarTray::ShowDialog);
     menu_->addAction(QStringLiteral("觸控月曆"), this, &LunarTray::ShowTouchCalendar);
@@ -79,6 +84,8 @@ LunarTray::LunarTray(QObject* parent)
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowDialog();
     });
 
+    midnight_.setObjectName(QStringLiteral("midnightTimer"));
+    midnight_.setParent(this);
     midnight_.setSingleShot(true);
     // A coarse timer could be minutes late on a day-long wait.
     midnight_.setTimerType(Qt::PreciseTimer);
@@ -86,11 +93,7 @@ LunarTray::LunarTray(QObject* parent)
     minute_.setInterval(60 * 1000);
     minute_.setTimerType(Qt::VeryCoarseTimer);
     connect(&minute_, &QTimer::timeout, this, &LunarTray::MinuteCheck);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
-        ReadAnniversaries();
-        ShowToday();
-        Remind();
-    });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &LunarTray::AnniversariesChanged);
     QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
                                          QStringLiteral("/org/freedesktop/login1"),
                                          QStringLiteral("org.freedesktop.login1.Manager"),
@@ -108,8 +111,7 @@ LunarTray::~LunarTray()
 
 void LunarTray::Start()
 {
-    tzset();
-    today_ = CurrentDate();
+    today_ = clock_->Today();
     ReadAnniversaries();
     WatchAnniversaries();
     ShowToday();
@@ -125,13 +127,12 @@ void LunarTray::Start()
 void LunarTray::ScheduleMidnight()
 {
     // A little past midnight, so that the clock surely shows the new day.
-    midnight_.start(static_cast<int>(MillisecondsToNextDay(QDateTime::currentDateTime()) + 50));
+    midnight_.start(static_cast<int>(MillisecondsToNextDay(clock_->Now()) + 50));
 }
 
 void LunarTray::CheckDay()
 {
-    tzset();  // a time zone changed since the last look
-    const TDateTime today = CurrentDate();
+    const TDateTime today = clock_->Today();
     if (today != today_) {
         today_ = today;
         ReadAnniversaries();
@@ -143,11 +144,17 @@ void LunarTray::CheckDay()
 
 void LunarTray::MinuteCheck()
 {
-    tzset();
-    const qint64 due = MillisecondsToNextDay(QDateTime::currentDateTime());
+    const qint64 due = MillisecondsToNextDay(clock_->Now());
     // The clock was set, or the time zone changed, or the machine slept: the
     // day may have turned, and the midnight timer no longer points at midnight.
-    if (CurrentDate() != today_ || std::abs(midnight_.remainingTime() - due) > 2000) CheckDay();
+    if (clock_->Today() != today_ || std::abs(midnight_.remainingTime() - due) > 2000) CheckDay();
+}
+
+void LunarTray::AnniversariesChanged()
+{
+    ReadAnniversaries();
+    ShowToday();
+    Remind();
 }
 
 void LunarTray::PrepareForSleep(bool sleeping)
@@ -193,7 +200,8 @@ void LunarTray::Remind()
     const std::vector<std::u16string> fresh = NotYetShown(ReminderLines(today_, anniversaries_), shown);
     if (fresh.empty()) return;
     reminding_ = true;
-    SendNotification(ToQString(ReminderTitle(today_)), Lines(fresh), [this, state, fresh, statePath](bool shownNow) {
+    // The body may be read as markup: the names in it are the user's text, not markup.
+    notify_(ToQString(ReminderTitle(today_)), Lines(fresh).toHtmlEscaped(), [this, state, fresh, statePath](bool shownNow) {
         reminding_ = false;
         if (shownNow) {
             ReminderState after = state;
@@ -211,10 +219,10 @@ void LunarTray::Remind()
 void LunarTray::SayNoStatusArea()
 {
     std::cerr << "lunar-calendar-tray: no status area in this session; reminders go on without the icon\n";
-    SendNotification(QStringLiteral("農曆狀態圖示無法顯示"),
-                     QStringLiteral("這個桌面沒有可放狀態圖示的面板區域（例如未啟用 AppIndicator 擴充功能的 GNOME）。"
-                                    "程式仍在背景執行，照常提醒節日與紀念日。"),
-                     {});
+    notify_(QStringLiteral("農曆狀態圖示無法顯示"),
+            QStringLiteral("這個桌面沒有可放狀態圖示的面板區域（例如未啟用 AppIndicator 擴充功能的 GNOME）。"
+                           "程式仍在背景執行，照常提醒節日與紀念日。"),
+            {});
 }
 
 void LunarTray::ShowDialog()

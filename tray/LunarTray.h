@@ -11,6 +11,9 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 #include "AnniversaryStore.h"
 #include "TrayTexts.h"
 
@@ -26,11 +29,21 @@ class IcsExportWindow;
 inline constexpr char TrayServiceName[] = "io.github.lunarcalendar.LunarCalendar.Tray";
 inline constexpr char TrayObjectPath[] = "/io/github/lunarcalendar/LunarCalendar/Tray";
 
+class TrayClock;
+
+// Shows a notification: its summary, its body (markup, the user's text in it
+// escaped), and `done` learns whether it was shown.
+using TrayNotifier =
+    std::function<void(const QString& summary, const QString& body, const std::function<void(bool)>& done)>;
+
 class LunarTray : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "io.github.lunarcalendar.LunarCalendar.Tray")
 public:
-    explicit LunarTray(QObject* parent = nullptr);
+    // `clock` (kept by the caller, and outliving the icon) and `notify` stand in
+    // for the system's clock and the desktop's notifications: the system's when
+    // none is given.
+    explicit LunarTray(QObject* parent = nullptr, TrayClock* clock = nullptr, TrayNotifier notify = {});
     ~LunarTray() override;
 
     // Shows the icon, sends the day's reminder, and starts the day's timers.
@@ -52,16 +65,20 @@ public slots:
 
 private slots:
     void PrepareForSleep(bool sleeping);
+    // Takes today's date from the clock; on a new day the icon, the tooltip
+    // and the reminder follow. Sets the midnight timer again.
+    void CheckDay();
+    // A look at the clock a minute: a clock set, a time zone changed or a
+    // sleep may have turned the day or moved midnight.
+    void MinuteCheck();
+    // The anniversary file's folder changed: read it, show and remind again.
+    void AnniversariesChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Takes today's date from the clock; on a new day the icon, the tooltip
-    // and the reminder follow. Sets the midnight timer again.
-    void CheckDay();
     void ScheduleMidnight();
-    void MinuteCheck();
     void ReadAnniversaries();
     void WatchAnniversaries();
     void ShowToday();
@@ -71,6 +88,9 @@ private:
     void SetStartAtLogin(bool on);
     QString ProgramForAutostart() const;
 
+    std::unique_ptr<TrayClock> systemClock_;
+    TrayClock* clock_;
+    TrayNotifier notify_;
     QSystemTrayIcon* icon_;
     QMenu* menu_;
     QAction* startAtLogin_;
@@ -91,5 +111,6 @@ private:
 };
 
 // Sends a notification to org.freedesktop.Notifications with the program's
-// desktop-entry hint; `done` learns whether the server took it.
+// desktop-entry hint; `done` learns whether the server took it. The body is
+// sent as it is: a server may read it as markup.
 void SendNotification(const QString& summary, const QString& body, const std::function<void(bool)>& done);

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
+#include <ctime>
+
 #include "AnniversaryStore.h"
 
 namespace {
@@ -30,6 +32,18 @@ qint64 MillisecondsToNextDay(const QDateTime& now)
 {
     const QDateTime next = now.date().addDays(1).startOfDay(now.timeZone());
     return std::max<qint64>(1, now.msecsTo(next));
+}
+
+TDateTime SystemClock::Today()
+{
+    tzset();
+    return CurrentDate();
+}
+
+QDateTime SystemClock::Now()
+{
+    tzset();
+    return QDateTime::currentDateTime();
 }
 
 QString XdgDirectory(const char* variable, const QString& fallback)

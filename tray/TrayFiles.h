@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "DatePlatform.h"
+
 // The desktop entry's name without ".desktop": the autostart entry's file
 // name and the notifications' desktop-entry hint.
 inline constexpr char TrayDesktopId[] = "io.github.lunarcalendar.LunarCalendar.Tray";
@@ -15,6 +17,24 @@ inline constexpr char TrayDesktopId[] = "io.github.lunarcalendar.LunarCalendar.T
 // Milliseconds from `now` to the first moment of the next day in `now`'s time
 // zone (on a day that starts at 01:00 after a clock change, that moment); at least 1.
 qint64 MillisecondsToNextDay(const QDateTime& now);
+
+// The status icon's clock: today's date and the moment now, local time. The
+// icon asks it at every look, so that a test can turn the days, set the clock
+// and wake the machine in-process, in no time.
+class TrayClock {
+public:
+    virtual ~TrayClock() = default;
+    virtual TDateTime Today() = 0;
+    virtual QDateTime Now() = 0;
+};
+
+// The system's clock, read after the time zone is read again (it may have
+// changed since the last look); today within the years 1..9999.
+class SystemClock final : public TrayClock {
+public:
+    TDateTime Today() override;
+    QDateTime Now() override;
+};
 
 // An XDG base directory: the variable's value when it is an absolute path,
 // else `fallback` under the home folder.

@@ -1,0 +1,301 @@
+// The status icon over time, in-process and against a clock the test sets:
+// a month of midnights, clock jumps and time zones, a wake from sleep, the
+// reminder shown once a day, and the anniversary file changed while it runs.
+// No test waits for the wall clock.
+#include <QFileSystemWatcher>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QtTest>
+
+#include <fstream>
+
+#include "DayIcon.h"
+#include "LunarTray.h"
+#include "TrayFiles.h"
+
+namespace {
+
+TDateTime Day(int y, int m, int d)
+{
+    return MakeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d));
+}
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+const QTimeZone Taipei("Asia/Taipei");
+
+QDateTime At(int y, int m, int d, int h, int min = 0, int s = 0, int ms = 0, QTimeZone zone = Taipei)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s, ms), zone);
+}
+
+class TestClock final : public TrayClock {
+public:
+    QDateTime now;
+    TDateTime Today() override
+    {
+        const QDate d = now.date();
+        return Day(d.year(), d.month(), d.day());
+    }
+    QDateTime Now() override { return now; }
+};
+
+struct Notification {
+    QString summary, body;
+};
+
+// Records what the icon would show; answers at once, or later when `hold`.
+struct Notifications {
+    QList<Notification> shown;
+    bool accept = true;
+    bool hold = false;
+    QList<std::function<void(bool)>> waiting;
+
+    TrayNotifier Notifier()
+    {
+        return [this](const QString& summary, const QString& body, const std::function<void(bool)>& done) {
+            if (summary == QStringLiteral("農曆狀態圖示無法顯示")) return;  // the panel's absence, not a reminder
+            shown.append({summary, body});
+            if (hold) waiting.append(done);
+            else if (done) done(accept);
+        };
+    }
+    QList<Notification> Take() { return std::exchange(shown, {}); }
+};
+
+QString ExpectedBody(TDateTime day, const AnniversaryFile& list)
+{
+    QStringList lines;
+    for (const auto& line : ReminderLines(day, list)) lines << Q(line);
+    return lines.join(u'\n').toHtmlEscaped();
+}
+
+QString DayText(TDateTime day) { return Q(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, day)); }
+
+}  // namespace
+
+class TrayClockTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir home_;
+    std::filesystem::path file_;
+
+    void WriteAnniversaries(const std::string& text)
+    {
+        std::filesystem::create_directories(file_.parent_path());
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
+    }
+    static void Call(LunarTray& tray, const char* slot) { QVERIFY(QMetaObject::invokeMethod(&tray, slot)); }
+    static QTimer* Midnight(LunarTray& tray) { return tray.findChild<QTimer*>(QStringLiteral("midnightTimer")); }
+    // The midnight timer points at the clock's next midnight (and a little past it).
+    static void CheckMidnightTimer(LunarTray& tray, const QDateTime& now)
+    {
+        QTimer* timer = Midnight(tray);
+        QVERIFY(timer && timer->isActive());
+        const qint64 due = MillisecondsToNextDay(now) + 50;
+        QVERIFY2(timer->remainingTime() <= due && timer->remainingTime() >= due - 1000,
+                 qPrintable(QStringLiteral("%1 ms left, %2 due").arg(timer->remainingTime()).arg(due)));
+    }
+    static void CheckPicture(LunarTray& tray, TDateTime day)
+    {
+        for (int size : {16, 32}) {
+            const QImage shown = tray.Icon().icon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage expected = DrawDayIcon(IconFaceOf(day), size).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(shown == expected, qPrintable(DayText(day) + QStringLiteral(" at %1 px").arg(size)));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(home_.isValid());
+        const QString config = home_.path() + QStringLiteral("/config"), state = home_.path() + QStringLiteral("/state");
+        QDir(config).removeRecursively();
+        QDir(state).removeRecursively();
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        qputenv("XDG_STATE_HOME", state.toUtf8());
+        file_ = AnniversaryFilePath();
+    }
+
+    // Thirty midnights: each turns the day, the picture, the tooltip and the
+    // reminder, and sets the timer to the next midnight.
+    void monthOfMidnights()
+    {
+        WriteAnniversaries("媽媽生日=8-15\nremind-days: 3\n");
+        const AnniversaryFile list = ReadAnniversaryFile(file_);
+        TestClock clock;
+        clock.now = At(2026, 9, 1, 12);
+        Notifications notes;
+        LunarTray tray(nullptr, &clock, notes.Notifier());
+        tray.Start();
+        QCOMPARE(tray.Today(), Day(2026, 9, 1));
+        notes.Take();
+        int reminders = 0;
+        QDate lastReminded;
+        for (TDateTime day = Day(2026, 9, 2); day <= Day(2026, 10, 1); day += 1) {
+            const DateParts p = SplitDate(day);
+            clock.now = At(p.Year, p.Month, p.Day, 0, 0, 0, 50);
+            Call(tray, "CheckDay");
+            QCOMPARE(DayText(tray.Today()), DayText(day));
+            QCOMPARE(tray.ToolTip(), Q(ToolTipOf(day, list)));
+            CheckPicture(tray, day);
+            CheckMidnightTimer(tray, clock.now);
+            const QList<Notification> shown = notes.Take();
+            const QString body = ExpectedBody(day, list);
+            QCOMPARE(shown.size(), body.isEmpty() ? 0 : 1);
+            if (!shown.isEmpty()) {
+                ++reminders;
+                lastReminded = clock.now.date();
+                QCOMPARE(shown[0].summary, Q(ReminderTitle(day)));
+                QCOMPARE(shown[0].body, body);
+            }
+            // A second look the same day changes nothing and says nothing again.
+            clock.now = clock.now.addSecs(3600);
+            Call(tray, "MinuteCheck");
+            QCOMPARE(tray.Today(), day);
+            QCOMPARE(notes.Take().size(), 0);
+        }
+        // 9-22..9-24 (媽媽生日 ahead), 9-23 秋分, 9-25 中秋節 with 媽媽生日, 9-28 教師節 at least.
+        QVERIFY2(reminders >= 5, qPrintable(QString::number(reminders)));
+        const ReminderState state = ReadReminderState(ReminderStatePath());
+        QCOMPARE(state.Day, lastReminded);
+    }
+
+    // The clock set forwards or back, a time zone changed, a wake from sleep,
+    // and a midnight timer that fires early: the icon shows the clock's day.
+    void clockJumps_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("then");
+        QTest::addColumn<QString>("look");  // the slot that looks at the clock
+        QTest::addColumn<QDate>("today");
+        const QTimeZone losAngeles("America/Los_Angeles");
+        QTest::newRow("set three days forwards") << At(2026, 9, 20, 10) << At(2026, 9, 23, 10) << "MinuteCheck"
+                                                 << QDate(2026, 9, 23);
+        QTest::newRow("set a day back") << At(2026, 9, 20, 10) << At(2026, 9, 19, 22) << "MinuteCheck"
+                                        << QDate(2026, 9, 19);
+        QTest::newRow("set on within the day") << At(2026, 9, 20, 10) << At(2026, 9, 20, 23) << "MinuteCheck"
+                                               << QDate(2026, 9, 20);
+        QTest::newRow("to a zone where it is yesterday") << At(2026, 9, 20, 10) << At(2026, 9, 20, 10).toTimeZone(losAngeles)
+                                                         << "MinuteCheck" << QDate(2026, 9, 19);
+        QTest::newRow("wake after two nights") << At(2026, 9, 24, 23) << At(2026, 9, 26, 8) << "wake"
+                                               << QDate(2026, 9, 26);
+        QTest::newRow("wake the same day") << At(2026, 9, 24, 1) << At(2026, 9, 24, 7) << "wake" << QDate(2026, 9, 24);
+        QTest::newRow("the timer fires 10 ms early") << At(2026, 9, 24, 12) << At(2026, 9, 24, 23, 59, 59, 990)
+                                                     << "CheckDay" << QDate(2026, 9, 24);
+        QTest::newRow("the last day of a year") << At(2026, 12, 31, 23, 59) << At(2027, 1, 1, 0, 0, 1) << "CheckDay"
+                                                << QDate(2027, 1, 1);
+    }
+    void clockJumps()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, then);
+        QFETCH(QString, look);
+        QFETCH(QDate, today);
+        WriteAnniversaries("媽媽生日=8-15\n");
+        TestClock clock;
+        clock.now = start;
+        Notifications notes;
+        LunarTray tray(nullptr, &clock, notes.Notifier());
+        tray.Start();
+        notes.Take();
+        clock.now = then;
+        if (look == QStringLiteral("wake")) QVERIFY(QMetaObject::invokeMethod(&tray, "PrepareForSleep", Q_ARG(bool, false)));
+        else Call(tray, look.toLatin1().constData());
+        const TDateTime day = Day(today.year(), today.month(), today.day());
+        QCOMPARE(DayText(tray.Today()), DayText(day));
+        QCOMPARE(tray.ToolTip(), Q(ToolTipOf(day, ReadAnniversaryFile(file_))));
+        CheckPicture(tray, day);
+        CheckMidnightTimer(tray, then);
+        // A new day is reminded of at once; the same day not again.
+        const bool newDay = start.date() != today;
+        const QString body = ExpectedBody(day, ReadAnniversaryFile(file_));
+        QCOMPARE(notes.Take().size(), newDay && !body.isEmpty() ? 1 : 0);
+    }
+
+    // The reminder of a day is shown once, also across a restart; one that
+    // was not shown (no notification server) is shown at the next look.
+    void alreadyRemindedToday()
+    {
+        WriteAnniversaries("媽媽生日=8-15\n");
+        TestClock clock;
+        clock.now = At(2026, 9, 25, 8);  // 中秋節 and 媽媽生日
+        Notifications notes;
+        {
+            LunarTray tray(nullptr, &clock, notes.Notifier());
+            tray.Start();
+            QCOMPARE(notes.Take().size(), 1);
+        }
+        {
+            LunarTray again(nullptr, &clock, notes.Notifier());  // the next login
+            again.Start();
+            QCOMPARE(notes.Take().size(), 0);
+        }
+        // The next day, without a notification server: nothing is kept as shown.
+        clock.now = At(2026, 9, 28, 8);  // 教師節
+        notes.accept = false;
+        {
+            LunarTray tray(nullptr, &clock, notes.Notifier());
+            tray.Start();
+            QCOMPARE(notes.Take().size(), 1);
+            QCOMPARE(ReadReminderState(ReminderStatePath()).Day, QDate(2026, 9, 25));
+            notes.accept = true;
+            clock.now = clock.now.addSecs(60);
+            Call(tray, "AnniversariesChanged");  // any later look
+            QCOMPARE(notes.Take().size(), 1);
+            QCOMPARE(ReadReminderState(ReminderStatePath()).Day, QDate(2026, 9, 28));
+        }
+    }
+
+    // The anniversary file changed while the icon runs: the tooltip follows,
+    // and only what is new is reminded of, also while a notification is on its way.
+    void fileChangedWhileRunning()
+    {
+        WriteAnniversaries("# none yet\n");
+        TestClock clock;
+        clock.now = At(2026, 9, 25, 8);
+        Notifications notes;
+        notes.hold = true;
+        LunarTray tray(nullptr, &clock, notes.Notifier());
+        tray.Start();
+        // The folder is watched (the file is replaced by a rename).
+        const auto* watcher = tray.findChild<QFileSystemWatcher*>();
+        QVERIFY(watcher);
+        QVERIFY(watcher->directories().contains(QString::fromStdString(file_.parent_path().string())));
+        QCOMPARE(notes.shown.size(), 1);  // 中秋節, still on its way
+        WriteAnniversaries("# none yet\n媽媽生日=8-15\n");
+        Call(tray, "AnniversariesChanged");
+        QVERIFY(tray.ToolTip().contains(QStringLiteral("媽媽生日")));
+        QCOMPARE(notes.shown.size(), 1);  // waits for the first
+        notes.waiting.takeFirst()(true);
+        QCOMPARE(notes.shown.size(), 2);
+        QCOMPARE(notes.shown[1].body, QStringLiteral("今天是媽媽生日（農曆八月十五）"));
+        notes.waiting.takeFirst()(true);
+        // Removed again: the tooltip forgets it, and nothing is said.
+        WriteAnniversaries("# none yet\n");
+        Call(tray, "AnniversariesChanged");
+        QVERIFY(!tray.ToolTip().contains(QStringLiteral("媽媽生日")));
+        QCOMPARE(notes.shown.size(), 2);
+    }
+
+    // A name is the user's text: in a notification body, which a server may
+    // read as markup, it stands escaped.
+    void namesReachMarkupEscaped()
+    {
+        WriteAnniversaries("<b>爸</b> & \"A\" <a href='x'>=8-15\n");
+        TestClock clock;
+        clock.now = At(2026, 9, 25, 8);
+        Notifications notes;
+        LunarTray tray(nullptr, &clock, notes.Notifier());
+        tray.Start();
+        const QList<Notification> shown = notes.Take();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].body.contains(QStringLiteral("今天是&lt;b&gt;爸&lt;/b&gt; &amp; &quot;A&quot; &lt;a href='x'&gt;（")),
+                 qPrintable(shown[0].body));
+        QVERIFY(!shown[0].body.contains(u'<'));
+    }
+};
+
+QTEST_MAIN(TrayClockTest)
+#include "TrayClockTest.moc"
