@@ -396,6 +396,34 @@ TEST_F(Store, AReaderDuringAWriteSeesTheOldFileOrTheNew)
     }
 }
 
+// Both ends of remind-days, in the file and through a change.
+TEST_F(Store, RemindDaysFromZeroTo365)
+{
+    struct Row {
+        const char* line;
+        int days;        // what the list reads
+        bool readable;
+    } rows[]{
+        {"remind-days: 0", 0, true},
+        {"remind-days: 365", 365, true},
+        {"remind-days: 366", 3, false},
+        {"remind-days: -1", 3, false},
+        {"remind-days: 1000", 3, false},
+    };
+    for (const Row& r : rows) {
+        const AnniversaryFile list = ParseAnniversaryText(std::string(r.line) + "\n");
+        EXPECT_EQ(list.RemindDays, r.days) << r.line;
+        EXPECT_EQ(list.Unreadable.empty(), r.readable) << r.line;
+    }
+    std::string reason;
+    for (int days : {0, MaxRemindDays}) {
+        ASSERT_EQ(SetRemindDays(file_, days, reason), StoreResult::Done) << reason;
+        EXPECT_EQ(ReadAnniversaryFile(file_).RemindDays, days);
+    }
+    EXPECT_EQ(SetRemindDays(file_, MaxRemindDays + 1, reason), StoreResult::BadEntry);
+    EXPECT_EQ(ReadText(file_), "remind-days: 365\n");
+}
+
 TEST_F(Store, ALinkedFileStaysALink)
 {
     fs::create_directories(file_.parent_path());

@@ -1142,6 +1142,8 @@ TEST(LunarcalIcs, StableCalendarAndReminders)
     EXPECT_EQ(RunIn(env, {"--ics", "2017", "--anniversary", "媽媽=8-3"}).out.find("VALARM"), std::string::npos);
     EXPECT_NE(RunIn(env, {"--ics", "2017", "--anniversary", "a=8-3", "--remind=0"}).out.find("TRIGGER:PT0S\r\n"),
               std::string::npos);
+    EXPECT_NE(RunIn(env, {"--ics", "2017", "--anniversary", "a=8-3", "--remind", "365"}).out.find("TRIGGER:-P365D\r\n"),
+              std::string::npos);  // the other end of the range
     // Every event has its category.
     std::size_t events = 0, categories = 0;
     for (std::size_t i = a.out.find("BEGIN:VEVENT"); i != std::string::npos; i = a.out.find("BEGIN:VEVENT", i + 1)) ++events;

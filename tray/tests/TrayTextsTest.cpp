@@ -71,6 +71,31 @@ TEST(ReminderLines, HowFarAheadFollowsTheList)
     EXPECT_TRUE(ReminderLines(Day(2026, 12, 16), Family(3)).empty());
 }
 
+// Both ends of the days a reminder looks ahead (remind-days 0..365): an
+// anniversary 365 days ahead is said with 365 and not with 364; one tomorrow
+// with 1 and not with 0; beyond 365 the list asks for no more.
+TEST(ReminderLines, BothEndsOfTheRemindDays)
+{
+    const TDateTime day = Day(2026, 1, 10);
+    const auto farthest = LunarDateOf(day + 365);
+    const auto tomorrow = LunarDateOf(day + 1);
+    ASSERT_TRUE(farthest && tomorrow);
+    AnniversaryFile list;
+    list.Anniversaries = {Entry("遠", farthest->Month, farthest->Day, farthest->Leap),
+                          Entry("近", tomorrow->Month, tomorrow->Day, tomorrow->Leap)};
+    const auto says = [&](int remindDays, const std::u16string& what) {
+        list.RemindDays = remindDays;
+        for (const auto& line : ReminderLines(day, list))
+            if (line.find(what) != std::u16string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(says(365, u"遠：還有 365 天"));
+    EXPECT_FALSE(says(364, u"遠：還有 365 天"));
+    EXPECT_FALSE(says(400, u"還有 367 天"));
+    EXPECT_TRUE(says(1, u"近：還有 1 天"));
+    EXPECT_FALSE(says(0, u"近："));
+}
+
 TEST(ReminderLines, ALeapMonthAnniversaryInAYearWithoutThatLeapMonth)
 {
     AnniversaryFile list;
