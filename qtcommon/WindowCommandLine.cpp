@@ -22,7 +22,8 @@ const WindowProgram TouchCalendarProgram{"lunar-calendar-touch",
 
 namespace {
 
-constexpr std::string_view Version = "1.0.0";
+// The project's version, from CMake's project().
+constexpr std::string_view Version = LUNAR_CALENDAR_VERSION;
 
 constexpr std::string_view HelpBody =
     "\n"
