@@ -10,9 +10,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "CalendarWidgets.h"
+#include "CalendarApplication.h"
+#include "DateSettings.h"
+#include "Fonts.h"
+#include "Keys.h"
+#include "Labels.h"
+#include "Menus.h"
 #include "Navigation.h"
+#include "PageLabels.h"
 #include "ScreenReader.h"
+#include "TextAndColours.h"
 #include "Swipe.h"
 
 class QLineEdit;

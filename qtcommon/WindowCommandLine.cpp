@@ -10,8 +10,9 @@
 #include <ostream>
 
 #include "Arguments.h"
-#include "CalendarWidgets.h"
 #include "DateCn.h"
+#include "DateSettings.h"
+#include "Keys.h"
 
 const WindowProgram DateDialogProgram{"lunar-calendar",
                                       "Opens the date dialog 日期選擇 of the Traditional-Chinese lunar calendar.",
