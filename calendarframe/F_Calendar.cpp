@@ -32,6 +32,24 @@ TLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, int size, b
     return label;
 }
 
+// The long tap's timer on the event loop.
+class EventLoopLongTapTimer : public LongTapTimer {
+public:
+    EventLoopLongTapTimer()
+    {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early, before the half second
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (RunOut) RunOut();
+        });
+    }
+    void Start(int ms) override { timer_.start(ms); }
+    void Stop() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+};
+
 QAction* MakeAction(QObject* list, const char* name)
 {
     auto* action = new QAction(QString::fromLatin1(name), list);
@@ -78,9 +96,14 @@ Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     BuildControls();
     BuildActions();
-    longTap_.setSingleShot(true);
-    longTap_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early, before the half second
-    connect(&longTap_, &QTimer::timeout, this, &Tfram_Calendar::LongTapFired);
+    SetLongTapTimer(std::make_unique<EventLoopLongTapTimer>());
+}
+
+void Tfram_Calendar::SetLongTapTimer(std::unique_ptr<LongTapTimer> timer)
+{
+    if (longTap_) longTap_->Stop();
+    longTap_ = std::move(timer);
+    longTap_->RunOut = [this] { LongTapFired(); };
 }
 
 void Tfram_Calendar::BuildControls()
@@ -272,7 +295,7 @@ bool Tfram_Calendar::eventFilter(QObject* watched, QEvent* event)
         press_.held = press_.moved = false;
         const auto* label = qobject_cast<TLabel*>(widget);
         if (label && (Calendar.CellOf(label) != 0 || label == lbl_ChooseMonth || label == lbl_ChooseYear))
-            longTap_.start(LongTapDelay);
+            longTap_->Start(LongTapDelay);
         break;
     }
     case QEvent::MouseMove: {
@@ -281,14 +304,14 @@ bool Tfram_Calendar::eventFilter(QObject* watched, QEvent* event)
         const QPointF d = e->globalPosition() - press_.start;
         if (std::hypot(d.x(), d.y()) > LongTapTolerance) {
             press_.moved = true;
-            longTap_.stop();
+            longTap_->Stop();
         }
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton || !press_.active) break;
-        longTap_.stop();
+        longTap_->Stop();
         press_.active = false;
         const QPointF d = e->globalPosition() - press_.start;
         const double duration = static_cast<double>(e->timestamp() - press_.startTime);

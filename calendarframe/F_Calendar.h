@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "CalendarApplication.h"
@@ -25,6 +27,18 @@ inline constexpr std::uint16_t igiLongTap = LongTapGestureID;
 struct TGestureEventInfo {
     std::uint16_t GestureID = 0;
     QPointF Location;
+};
+
+// What times a long tap: the frame starts it with its LongTapDelay when a
+// press begins on a cell or a header number, and stops it when the press
+// moves off or ends; if it runs out first, the long tap fires. The frame's own
+// runs on the event loop; a test sets one whose time it moves on by hand.
+class LongTapTimer {
+public:
+    virtual ~LongTapTimer() = default;
+    virtual void Start(int ms) = 0;
+    virtual void Stop() = 0;
+    std::function<void()> RunOut;  // set by the frame
 };
 
 // An invisible container; with pointer hits on, it takes presses so that a
@@ -76,6 +90,8 @@ public:
     float def_DayHeight = 0;
     // How long a press must be held to be a long tap; tests may shorten it.
     int LongTapDelay = LongTapDelayMs;
+    // Replaces the timer of the long tap (the frame's own runs on the event loop).
+    void SetLongTapTimer(std::unique_ptr<LongTapTimer> timer);
     TDateTime NDate = 0;
     // The page, the cursor, the cells, the keys and the menus; the names
     // below are the controller's.
@@ -170,5 +186,5 @@ private:
         bool held = false;         // a long tap fired
         bool moved = false;        // left the long-tap tolerance
     } press_;
-    QTimer longTap_;
+    std::unique_ptr<LongTapTimer> longTap_;
 };

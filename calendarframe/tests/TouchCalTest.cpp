@@ -45,13 +45,49 @@ void StrokeWith(Input input, TForm1& host, QPoint from, QPoint to)
     QCoreApplication::processEvents();
 }
 
-void HoldWith(Input input, TForm1& host, QPoint at, int ms)
+// The frame's long-tap timer, run out by the test: its time passes only when
+// the test says so, however slow the machine.
+class TestLongTapTimer : public LongTapTimer {
+public:
+    void Start(int ms) override
+    {
+        left_ = ms;
+        running_ = true;
+    }
+    void Stop() override { running_ = false; }
+    // `ms` pass: the timer runs out if it was running for no more than that.
+    void Pass(int ms)
+    {
+        if (!running_) return;
+        left_ -= ms;
+        if (left_ > 0) return;
+        running_ = false;
+        RunOut();
+    }
+    bool Running() const { return running_; }
+
+private:
+    int left_ = 0;
+    bool running_ = false;
+};
+
+// Gives the frame a test timer for its long taps.
+TestLongTapTimer& UseTestTimer(Tfram_Calendar& frame)
+{
+    auto timer = std::make_unique<TestLongTapTimer>();
+    TestLongTapTimer& kept = *timer;
+    frame.SetLongTapTimer(std::move(timer));
+    return kept;
+}
+
+// A press held `ms` by the frame's test timer.
+void HoldWith(Input input, TForm1& host, QPoint at, TestLongTapTimer& timer, int ms)
 {
     QWindow* window = host.windowHandle();
     static QPointingDevice* touch = QTest::createTouchDevice();
     if (input == Input::Mouse) QTest::mousePress(window, Qt::LeftButton, {}, at);
     else QTest::touchEvent(window, touch).press(0, at, window);
-    QTest::qWait(ms);
+    timer.Pass(ms);
     if (input == Input::Mouse) QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     else QTest::touchEvent(window, touch).release(0, at, window);
     QCoreApplication::processEvents();
@@ -372,6 +408,7 @@ private slots:
         QFETCH(Input, input);
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
+        TestLongTapTimer& timer = UseTestTimer(f);
         const QPoint at = At(*host, f.DayLabels[28], {20, 10});  // 22 July
         QWindow* window = host->windowHandle();
         static QPointingDevice* touch = QTest::createTouchDevice();
@@ -381,7 +418,7 @@ private slots:
         QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
         // Mark the line stale between the press and the long tap: the tap rewrites it.
         f.Page.ChineseDateLine = u"stale";
-        QTest::qWait(650);
+        timer.Pass(f.LongTapDelay);
         QCOMPARE(QString::fromStdU16String(f.Page.ChineseDateLine), u"丁酉/酉雞 農:六月廿九"_qs);
         QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
         // The click that ends the press refreshes nothing further.
@@ -393,8 +430,10 @@ private slots:
         QCOMPARE(Header(f), u"2017-7"_qs);
     }
 
-    // The long tap keeps its half-second promise: a hold of 450 ms does not
-    // fire, one of 650 ms does, on a day and on the header's month and year.
+    // The long tap keeps its half-second promise: a hold of less than
+    // LongTapDelay (500 ms) does not fire, one of LongTapDelay or more does,
+    // on a day and on the header's month and year, unless the press moved
+    // beyond the tolerance (8 units) first.
     void longTapDelay_data()
     {
         QTest::addColumn<QString>("target");
@@ -403,9 +442,13 @@ private slots:
         QTest::addColumn<int>("drift");  // how far the pointer moves while held
         for (const char* target : {"day", "caption", "month", "year"}) {
             QTest::addRow("%s held 450 ms", target) << target << 450 << false << 0;
+            QTest::addRow("%s held 499 ms", target) << target << 499 << false << 0;
+            QTest::addRow("%s held 500 ms", target) << target << 500 << true << 0;
             QTest::addRow("%s held 650 ms", target) << target << 650 << true << 0;
         }
         QTest::newRow("day held 650 ms, drifting 6") << "day" << 650 << true << 6;
+        QTest::newRow("day held 650 ms, drifting 8") << "day" << 650 << true << 8;
+        QTest::newRow("day held 650 ms, moved 9") << "day" << 650 << false << 9;
         QTest::newRow("day held 650 ms, moved 20") << "day" << 650 << false << 20;
     }
     void longTapDelay()
@@ -416,6 +459,8 @@ private slots:
         QFETCH(int, drift);
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
+        QCOMPARE(f.LongTapDelay, 500);
+        TestLongTapTimer& timer = UseTestTimer(f);
         const bool cell = target == u"day"_qs || target == u"caption"_qs;
         const QWidget* label = target == u"day"_qs       ? f.DayLabels[28]
                                : target == u"caption"_qs ? f.LunarLabels[28]
@@ -426,27 +471,19 @@ private slots:
             return QApplication::activePopupWidget() != nullptr;
         };
         QWindow* window = host->windowHandle();
-        std::optional<bool> result;
-        for (int attempt = 0; attempt < 5 && !result; ++attempt) {
-            QElapsedTimer held;
-            held.start();
-            QTest::mousePress(window, Qt::LeftButton, {}, At(*host, label, {10, 10}));
-            if (cell) {
-                // The press refreshed the day at once; only a long tap refreshes it again.
-                QCOMPARE(f.click_Day, 28);
-                f.Page.ChineseDateLine = u"stale";
-            }
-            if (drift) QTest::mouseMove(window, At(*host, label, {10 + drift, 10}));
-            QTest::qWait(ms);
-            const bool now = fired();
-            QTest::mouseRelease(window, Qt::LeftButton, {}, At(*host, label, {10 + drift, 10}));
-            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-            // A hold the machine stretched near the delay proves nothing about
-            // a shorter one (Qt's coarse timers may fire 5% early): hold again.
-            if (ms >= 500 || held.elapsed() < 475) result = now;
+        QTest::mousePress(window, Qt::LeftButton, {}, At(*host, label, {10, 10}));
+        QVERIFY(timer.Running());
+        if (cell) {
+            // The press refreshed the day at once; only a long tap refreshes it again.
+            QCOMPARE(f.click_Day, 28);
+            f.Page.ChineseDateLine = u"stale";
         }
-        QVERIFY2(result.has_value(), "the machine never held a press for less than 475 ms");
-        QCOMPARE(*result, fires);
+        if (drift) QTest::mouseMove(window, At(*host, label, {10 + drift, 10}));
+        timer.Pass(ms);
+        QCOMPARE(fired(), fires);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, At(*host, label, {10 + drift, 10}));
+        QVERIFY(!timer.Running());
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         QCOMPARE(Header(f), u"2017-7"_qs);
         if (cell && fires) QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
     }
@@ -478,10 +515,11 @@ private slots:
     {
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
+        TestLongTapTimer& timer = UseTestTimer(f);
         QTest::mouseClick(host->windowHandle(), Qt::RightButton, {}, At(*host, f.DayLabels[20], {20, 10}));
         QVERIFY(!QApplication::activePopupWidget());
         QCOMPARE(f.Cursor.SelectedDay, 14);
-        HoldWith(Input::Mouse, *host, At(*host, f.LunarLabels[21], {20, 10}), 650);
+        HoldWith(Input::Mouse, *host, At(*host, f.LunarLabels[21], {20, 10}), timer, 650);
         QVERIFY(!QApplication::activePopupWidget());
         QCOMPARE(f.Cursor.SelectedDay, 15);
         QCOMPARE(f.click_Day, 21);
@@ -737,6 +775,7 @@ private slots:
         QFETCH(QString, menu);
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
+        TestLongTapTimer& timer = UseTestTimer(f);
         TLabel* target = f.findChild<TLabel*>(label);
         // The menu open (the year menu opens its decade's submenu on top).
         const auto open = [] {
@@ -748,7 +787,7 @@ private slots:
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(10, 10));
         QCOMPARE(open(), menu);
         f.findChild<QMenu*>(menu)->close();
-        HoldWith(Input::Mouse, *host, At(*host, target, {10, 10}), 650);
+        HoldWith(Input::Mouse, *host, At(*host, target, {10, 10}), timer, 650);
         QCOMPARE(open(), menu);
         QCOMPARE(Header(f), u"2017-7"_qs);
     }
