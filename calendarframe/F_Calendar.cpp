@@ -1,13 +1,10 @@
 #include "F_Calendar.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <cmath>
 
-#include "KeyNavigation.h"
 
 namespace {
 
@@ -34,6 +31,24 @@ TLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, int size, b
     label->SetAutoSize(autoSize);
     return label;
 }
+
+// The long tap's timer on the event loop.
+class EventLoopLongTapTimer : public LongTapTimer {
+public:
+    EventLoopLongTapTimer()
+    {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early, before the half second
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            if (RunOut) RunOut();
+        });
+    }
+    void Start(int ms) override { timer_.start(ms); }
+    void Stop() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+};
 
 QAction* MakeAction(QObject* list, const char* name)
 {
@@ -73,7 +88,7 @@ bool TGestureManager::Run(QWidget* control, SwipeDirection gesture) const
 
 // ---- the frame ------------------------------------------------------------------
 
-Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent), Page(NewMonthPage(PageVariant::Frame))
+Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"fram_Calendar"_qs);
     resize(537, 515);
@@ -81,9 +96,14 @@ Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent), Page(NewMonth
     setFocusPolicy(Qt::NoFocus);
     BuildControls();
     BuildActions();
-    longTap_.setSingleShot(true);
-    longTap_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5% early, before the half second
-    connect(&longTap_, &QTimer::timeout, this, &Tfram_Calendar::LongTapFired);
+    SetLongTapTimer(std::make_unique<EventLoopLongTapTimer>());
+}
+
+void Tfram_Calendar::SetLongTapTimer(std::unique_ptr<LongTapTimer> timer)
+{
+    if (longTap_) longTap_->Stop();
+    longTap_ = std::move(timer);
+    longTap_->RunOut = [this] { LongTapFired(); };
 }
 
 void Tfram_Calendar::BuildControls()
@@ -91,16 +111,8 @@ void Tfram_Calendar::BuildControls()
     lay_Calendar = new TLayout(this, u"lay_Calendar"_qs, true);
     lay_Calendar->setGeometry(0, 0, 360, 400);
 
-    MenuMonth = new QMenu(this);
-    MenuMonth->setObjectName(u"MenuMonth"_qs);
-    for (int i = 1; i <= 12; ++i) {
-        QAction* item = MenuMonth->addAction(u"MenuMonth_"_qs + QString::number(i));
-        item->setObjectName(item->text());
-        item->setData(i);
-        connect(item, &QAction::triggered, this, [this, item] { MenuMonthClick(item); });
-    }
-    MenuYear = new QMenu(this);
-    MenuYear->setObjectName(u"MenuYear"_qs);
+    MenuMonth = Calendar.MakeMonthMenu([](int i) { return u"MenuMonth_"_qs + QString::number(i); });
+    MenuYear = Calendar.MakeYearMenu();
 
     const QColor black = Argb(0xFF000000), red = Argb(0xFFFF0000), blue = Argb(0xFF0000FF);
     const QColor outline = black;
@@ -164,12 +176,11 @@ void Tfram_Calendar::BuildControls()
     Choose_Day1->hide();
     HideDayCellsFromScreenReaders(*lay_Choose, {Choose_CNday1, Choose_Day1});
 
-    NameControlsForScreenReaders(*lbl_TodayDay, *lbl_ChooseMonth, *lbl_ChooseYear, *MenuMonth, *MenuYear);
-    // The badge takes the focus from Tab (Space or Return presses it), not from the pointer.
-    lbl_TodayDay->setFocusPolicy(Qt::TabFocus);
-    Status = new StatusAnnouncer(this);
-    // The festival line ends short of the badge; a longer one is condensed.
-    lbl_Vaction->setMaximumWidth(rect_Today->x() - 2 - lbl_Vaction->x());
+    Calendar.Attach({lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
+                     lbl_Star, Choose_Box, lbl_TodayDay, rect_Today, Choose_Day1, Choose_CNday1, lay_Choose, 50,
+                     nullptr});
+    // Strokes over the cells are followed as over the grid.
+    Calendar.CellMade = [this](TLabel& cell) { Follow(&cell); };
 
     for (QWidget* w : std::initializer_list<QWidget*>{lay_MonthTouch, lbl_ChooseMonth, Label11, lay_YearTouch, Label13,
                                                       lbl_ChooseYear, lay_Choose})
@@ -210,193 +221,52 @@ void Tfram_Calendar::InitFrame()
 {
     if (initialised_) return;
     initialised_ = true;
-    ApplyFormatSettings();
-    FillLongMonthNames(QLocale::system());
-    SetMonthMenuTexts(*this);
-    FillYearMenu(*MenuYear, [this](QAction* item) { MenuYearClick(item); });
-    MarkShownMonthAndYear(*MenuMonth, *MenuYear, Page);
+    Calendar.SetUp();
     def_DayHeight = 40;
     CreateDayCells();
-    DescribeDayCells(Page, PageVariant::Frame, DayLabels, LunarLabels);
-    Days = new DayGrid(lay_Choose, Page, DayLabels, LunarLabels, Choose_Box);
-    Days->show();
-    setFocusProxy(Days);
-    setTabOrder(Days, lbl_TodayDay);
-    // A menu closed, with a choice or Escape, gives the focus back to the days.
-    for (QMenu* menu : {MenuMonth, MenuYear})
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            QTimer::singleShot(0, this, [this] {
-                if (!QApplication::activePopupWidget() && isVisible() && !Days->hasFocus()) Days->setFocus(Qt::PopupFocusReason);
-            });
-        });
     NDate = StartDateOrToday();
-    Navigate([this] { StartAt(Page, PageVariant::Frame, Cursor, NDate); });
+    Calendar.StartAt(NDate);
     setFocus();
 }
 
 void Tfram_Calendar::CreateDayCells()
 {
-    const auto copyFrom = [this](const TLabel* model) {
-        auto* label = new TLabel(lay_Choose);
-        label->resize(model->size());
-        label->setFont(model->font());
-        label->SetFontColour(model->FontColour());
-        label->setAlignment(model->alignment());
-        Follow(label);
-        return label;
-    };
-    for (int i = 1; i <= CellCount; ++i) {
-        TLabel* day = copyFrom(Choose_Day1);
-        TLabel* lunar = copyFrom(Choose_CNday1);
-        if (i == 1) {
-            day->move(Choose_Day1->pos());
-            lunar->move(Choose_CNday1->pos());
-        } else if ((i - 1) % 7 != 0) {
-            day->move(DayLabels[i - 1]->x() + 50, DayLabels[i - 1]->y());
-            lunar->move(LunarLabels[i - 1]->x() + 50, LunarLabels[i - 1]->y());
-        } else {
-            const int pitch = static_cast<int>(std::lround(def_DayHeight));
-            day->move(Choose_Day1->x(), DayLabels[i - 1]->y() + pitch);
-            lunar->move(Choose_CNday1->x(), LunarLabels[i - 1]->y() + pitch);
-        }
-        connect(day, &TLabel::Click, this, [this, day] { Choose_Day1Click(day); });
-        connect(day, &TLabel::MouseDown, this, [this, day](Qt::MouseButton) { Choose_Day1MouseDown(day); });
-        connect(lunar, &TLabel::Click, this, [this, lunar] { Choose_CNday1Click(lunar); });
-        connect(lunar, &TLabel::MouseDown, this, [this, lunar](Qt::MouseButton) { Choose_CNday1MouseDown(lunar); });
-        day->show();
-        lunar->show();
-        DayLabels[static_cast<std::size_t>(i)] = day;
-        LunarLabels[static_cast<std::size_t>(i)] = lunar;
-    }
+    Calendar.CreateDayCells(static_cast<int>(std::lround(def_DayHeight)));
+    setFocusProxy(Days);
+    setTabOrder(Days, lbl_TodayDay);
 }
 
-template <typename Operation>
-void Tfram_Calendar::Navigate(Operation operation)
-{
-    // The page reads its template values from the two template labels.
-    Page.Template.DaySize = Choose_Day1->font().pixelSize();
-    Page.Template.DayColour = FromQColor(Choose_Day1->FontColour(), PageVariant::Frame);
-    Page.Template.LunarSize = Choose_CNday1->font().pixelSize();
-    Page.Template.CaptionColour = FromQColor(Choose_CNday1->FontColour(), PageVariant::Frame);
-    const std::optional<TDateTime> chosen = ChosenDate(Page);
-    RunReportingFailures(operation);
-    ShowPage();
-    if (!chosen || !Days || ChosenDate(Page) == chosen) return;
-    // Screen readers hear the new day: on the focused day, or from the
-    // status line while the badge has the focus.
-    if (Days->hasFocus()) Days->AnnounceChosenDay();
-    else if (TLabel* day = DayLabels[static_cast<std::size_t>(Page.Box.Cell)]; day->Describe) Status->Announce(day->Describe());
-}
+void Tfram_Calendar::Call_PriorMonthExecute() { Calendar.PriorMonth(); }
+void Tfram_Calendar::Call_NextMonthExecute() { Calendar.NextMonth(); }
+void Tfram_Calendar::Call_PriorYearExecute() { Calendar.PriorYear(); }
+void Tfram_Calendar::Call_NextYearExecute() { Calendar.NextYear(); }
+void Tfram_Calendar::Call_PresentDayExecute() { Calendar.PresentDay(); }
+void Tfram_Calendar::Call_DayMouseDownExecute() { Calendar.DayMouseDown(); }
 
-void Tfram_Calendar::Call_PriorMonthExecute() { Navigate([this] { PriorMonth(Page, PageVariant::Frame, Cursor); }); }
-void Tfram_Calendar::Call_NextMonthExecute() { Navigate([this] { NextMonth(Page, PageVariant::Frame, Cursor); }); }
-void Tfram_Calendar::Call_PriorYearExecute() { Navigate([this] { PriorYear(Page, PageVariant::Frame, Cursor); }); }
-void Tfram_Calendar::Call_NextYearExecute() { Navigate([this] { NextYear(Page, PageVariant::Frame, Cursor); }); }
-void Tfram_Calendar::Call_PresentDayExecute() { Navigate([this] { PresentDay(Page, PageVariant::Frame, Cursor); }); }
-
-void Tfram_Calendar::Call_DayMouseDownExecute()
-{
-    Navigate([this] { ::Call_DayMouseDownExecute(Page, PageVariant::Frame, Cursor, click_Day); });
-}
-
-int Tfram_Calendar::CellOf(const TLabel* label) const
-{
-    for (int i = 1; i <= CellCount; ++i)
-        if (DayLabels[static_cast<std::size_t>(i)] == label || LunarLabels[static_cast<std::size_t>(i)] == label)
-            return i;
-    return 0;
-}
-
-void Tfram_Calendar::Choose_Day1Click(TLabel* sender)
-{
-    Navigate([&] { ClickDay(Page, PageVariant::Frame, Cursor, click_Day, CellOf(sender), CellAnchor::DayLabel); });
-}
-
+void Tfram_Calendar::Choose_Day1Click(TLabel* sender) { Calendar.ClickCell(Calendar.CellOf(sender), CellAnchor::DayLabel); }
 void Tfram_Calendar::Choose_Day1MouseDown(TLabel* sender)
 {
-    Navigate([&] { PressDay(Page, PageVariant::Frame, Cursor, click_Day, CellOf(sender), CellAnchor::DayLabel); });
+    Calendar.PressCell(Calendar.CellOf(sender), CellAnchor::DayLabel);
 }
-
 void Tfram_Calendar::Choose_CNday1Click(TLabel* sender)
 {
-    Navigate([&] { ClickDay(Page, PageVariant::Frame, Cursor, click_Day, CellOf(sender), CellAnchor::LunarLabel); });
+    Calendar.ClickCell(Calendar.CellOf(sender), CellAnchor::LunarLabel);
 }
-
 void Tfram_Calendar::Choose_CNday1MouseDown(TLabel* sender)
 {
-    Navigate([&] { PressDay(Page, PageVariant::Frame, Cursor, click_Day, CellOf(sender), CellAnchor::LunarLabel); });
+    Calendar.PressCell(Calendar.CellOf(sender), CellAnchor::LunarLabel);
 }
 
 // The gesture handlers leave the gesture unhandled, for the grid to see.
-void Tfram_Calendar::Choose_Day1Gesture(TLabel*, const TGestureEventInfo& info, bool&)
-{
-    Navigate([&] { LongTapDay(Page, PageVariant::Frame, Cursor, click_Day, info.GestureID); });
-}
-
+void Tfram_Calendar::Choose_Day1Gesture(TLabel*, const TGestureEventInfo& info, bool&) { Calendar.LongTap(info.GestureID); }
 void Tfram_Calendar::Choose_CNday1Gesture(TLabel*, const TGestureEventInfo& info, bool&)
 {
-    Navigate([&] { LongTapDay(Page, PageVariant::Frame, Cursor, click_Day, info.GestureID); });
+    Calendar.LongTap(info.GestureID);
 }
 
-void Tfram_Calendar::MenuMonthClick(QAction* sender)
-{
-    const auto month = static_cast<std::uint16_t>(sender->data().toInt());
-    Navigate([this, month] { PickMonth(Page, PageVariant::Frame, Cursor, month); });
-}
-
-void Tfram_Calendar::MenuYearClick(QAction* sender)
-{
-    const auto year = static_cast<std::uint16_t>(sender->data().toInt());
-    Navigate([this, year] { PickYear(Page, PageVariant::Frame, Cursor, year); });
-}
-
-void Tfram_Calendar::ShowPage()
-{
-    if (!DayLabels[1]) return;  // no cells before InitFrame
-    ShowPageInLabels(Page, PageVariant::Frame,
-                     {lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
-                      lbl_Star, &DayLabels, &LunarLabels, Choose_Box});
-}
-
-// ---- keys and the wheel ------------------------------------------------------------
-
-CalendarActions Tfram_Calendar::KeyActions()
-{
-    return {[this] { Call_PriorMonth->trigger(); },
-            [this] { Call_NextMonth->trigger(); },
-            [this] { Call_PriorYear->trigger(); },
-            [this] { Call_NextYear->trigger(); },
-            [this] { Navigate([this] { ChooseToday(Page, PageVariant::Frame, Cursor, click_Day); }); },
-            [this](int days) {
-                Navigate([this, days] { MoveChosenDay(Page, PageVariant::Frame, Cursor, click_Day, days); });
-            },
-            [this] {
-                if (!ChosenDate(Page)) return;
-                CopyChosenDay(Page, PageVariant::Frame);
-                Status->Announce(u"已複製："_qs + QGuiApplication::clipboard()->text());
-            },
-            MenuMonth,
-            lbl_ChooseMonth,
-            MenuYear,
-            lbl_ChooseYear};
-}
-
-bool Tfram_Calendar::CalendarKeyPress(const QKeyEvent& event)
-{
-    if (MovesTheDay(CalendarKeyOf(event)) && Days) Days->TakeKeyboardFocus();
-    return RunCalendarKey(event, KeyActions());
-}
-
-void Tfram_Calendar::keyPressEvent(QKeyEvent* event)
-{
-    if (!initialised_ || !CalendarKeyPress(*event)) QWidget::keyPressEvent(event);
-}
-
-void Tfram_Calendar::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-    if (initialised_) wheel_.Turn(*event, KeyActions());
-}
+void Tfram_Calendar::MenuMonthClick(QAction* sender) { Calendar.PickMonth(*sender); }
+void Tfram_Calendar::MenuYearClick(QAction* sender) { Calendar.PickYear(*sender); }
+void Tfram_Calendar::ShowPage() { Calendar.ShowPage(); }
 
 // ---- strokes and long taps ---------------------------------------------------------
 
@@ -424,8 +294,8 @@ bool Tfram_Calendar::eventFilter(QObject* watched, QEvent* event)
         press_.target = widget;
         press_.held = press_.moved = false;
         const auto* label = qobject_cast<TLabel*>(widget);
-        if (label && (CellOf(label) != 0 || label == lbl_ChooseMonth || label == lbl_ChooseYear))
-            longTap_.start(LongTapDelay);
+        if (label && (Calendar.CellOf(label) != 0 || label == lbl_ChooseMonth || label == lbl_ChooseYear))
+            longTap_->Start(LongTapDelay);
         break;
     }
     case QEvent::MouseMove: {
@@ -434,14 +304,14 @@ bool Tfram_Calendar::eventFilter(QObject* watched, QEvent* event)
         const QPointF d = e->globalPosition() - press_.start;
         if (std::hypot(d.x(), d.y()) > LongTapTolerance) {
             press_.moved = true;
-            longTap_.stop();
+            longTap_->Stop();
         }
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton || !press_.active) break;
-        longTap_.stop();
+        longTap_->Stop();
         press_.active = false;
         const QPointF d = e->globalPosition() - press_.start;
         const double duration = static_cast<double>(e->timestamp() - press_.startTime);
@@ -466,7 +336,7 @@ void Tfram_Calendar::LongTapFired()
         label->PopupMenu()->popup(press_.start.toPoint());
         return;
     }
-    const int cell = CellOf(label);
+    const int cell = Calendar.CellOf(label);
     if (cell == 0) return;
     const TGestureEventInfo info{igiLongTap, label->mapFromGlobal(press_.start)};
     bool handled = false;

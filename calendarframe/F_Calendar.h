@@ -8,11 +8,14 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
-#include "CalendarWidgets.h"
-#include "Navigation.h"
-#include "ScreenReader.h"
+#include "CalendarApplication.h"
+#include "CalendarController.h"
+#include "DateSettings.h"
+#include "Fonts.h"
 #include "Swipe.h"
 
 class QLineEdit;
@@ -24,6 +27,18 @@ inline constexpr std::uint16_t igiLongTap = LongTapGestureID;
 struct TGestureEventInfo {
     std::uint16_t GestureID = 0;
     QPointF Location;
+};
+
+// What times a long tap: the frame starts it with its LongTapDelay when a
+// press begins on a cell or a header number, and stops it when the press
+// moves off or ends; if it runs out first, the long tap fires. The frame's own
+// runs on the event loop; a test sets one whose time it moves on by hand.
+class LongTapTimer {
+public:
+    virtual ~LongTapTimer() = default;
+    virtual void Start(int ms) = 0;
+    virtual void Stop() = 0;
+    std::function<void()> RunOut;  // set by the frame
 };
 
 // An invisible container; with pointer hits on, it takes presses so that a
@@ -75,16 +90,21 @@ public:
     float def_DayHeight = 0;
     // How long a press must be held to be a long tap; tests may shorten it.
     int LongTapDelay = LongTapDelayMs;
-    std::int32_t click_Day = 0;
+    // Replaces the timer of the long tap (the frame's own runs on the event loop).
+    void SetLongTapTimer(std::unique_ptr<LongTapTimer> timer);
     TDateTime NDate = 0;
-    std::array<TLabel*, CellCount + 1> DayLabels{};    // cells 1..37
-    std::array<TLabel*, CellCount + 1> LunarLabels{};  // cells 1..37
-    MonthPage Page;
-    CalendarCursor Cursor;
+    // The page, the cursor, the cells, the keys and the menus; the names
+    // below are the controller's.
+    CalendarController Calendar{*this, PageVariant::Frame};
+    std::int32_t& click_Day = Calendar.ClickDay;
+    std::array<TLabel*, CellCount + 1>& DayLabels = Calendar.DayLabels;    // cells 1..37
+    std::array<TLabel*, CellCount + 1>& LunarLabels = Calendar.LunarLabels;  // cells 1..37
+    MonthPage& Page = Calendar.Page;
+    CalendarCursor& Cursor = Calendar.Cursor;
     // The days for the keyboard and screen readers (made by InitFrame; the
     // frame's focus goes to them), and the status line that confirms Ctrl+C.
-    DayGrid* Days = nullptr;
-    StatusAnnouncer* Status = nullptr;
+    DayGrid*& Days = Calendar.Days;
+    StatusAnnouncer*& Status = Calendar.Status;
 
     // The controls, each under its parent, in painting order.
     TLayout* lay_Calendar;
@@ -142,28 +162,17 @@ public:
     // Copies the page's fields into the controls.
     void ShowPage();
 
-    // The keys of the calendar (CalendarKeyOf); a key that moves the day or
-    // the page gives the focus to the days first. False for any other key.
-    bool CalendarKeyPress(const QKeyEvent& event);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void BuildControls();
     void BuildActions();
     void Follow(QWidget* control);
     QWidget* TouchAreaOf(QWidget* w) const;
-    int CellOf(const TLabel* label) const;
-    template <typename Operation>
-    void Navigate(Operation operation);
     void LongTapFired();
-    CalendarActions KeyActions();
 
     bool initialised_ = false;
-    WheelNotches wheel_;
 
     // The stroke being followed: where it began, when (the press event's own
     // timestamp, so that a stroke's duration is the user's, not the time the
@@ -177,5 +186,5 @@ private:
         bool held = false;         // a long tap fired
         bool moved = false;        // left the long-tap tolerance
     } press_;
-    QTimer longTap_;
+    std::unique_ptr<LongTapTimer> longTap_;
 };

@@ -1,16 +1,13 @@
 #include "DateWin.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionButton>
-#include <QWheelEvent>
 #include <QWindow>
-
-#include "KeyNavigation.h"
 
 TFRM_Date* FRM_Date = nullptr;
 
@@ -136,8 +133,7 @@ void TBevel::paintEvent(QPaintEvent*)
 
 TFRM_Date::TFRM_Date(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      Page(NewMonthPage(PageVariant::Dialog))
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(u"FRM_Date"_qs);
     setWindowTitle(u"日期選擇"_qs);
@@ -170,17 +166,9 @@ void TFRM_Date::BuildControls()
     panel1->setAutoFillBackground(true);
     HideDayCellsFromScreenReaders(*panel1, {});
 
-    MenuMonth = new QMenu(this);
-    MenuMonth->setObjectName(u"MenuMonth"_qs);
-    for (int i = 1; i <= 12; ++i) {
-        QAction* item = MenuMonth->addAction(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
-        item->setObjectName(u"MenuMonth_"_qs + QString::number(i));
-        item->setData(i);
-        connect(item, &QAction::triggered, this, [this, item] { MenuMonth_1Click(item); });
-        MenuMonthItems[static_cast<std::size_t>(i)] = item;
-    }
-    MenuYear = new QMenu(this);
-    MenuYear->setObjectName(u"MenuYear"_qs);
+    MenuMonth = Calendar.MakeMonthMenu([](int i) { return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')); });
+    for (int i = 1; i <= 12; ++i) MenuMonthItems[static_cast<std::size_t>(i)] = MenuMonth->actions()[i - 1];
+    MenuYear = Calendar.MakeYearMenu();
 
     const Qt::Alignment centred = Qt::AlignCenter;
     lbl_BackYear = MakeLabel(panel1, "lbl_BackYear", {0, 54, 394, 153}, DesignFont(u"Verdana"_qs, 107, true, true),
@@ -251,13 +239,9 @@ void TFRM_Date::BuildControls()
     btn_NextMonth->setAccessibleName(u"下個月"_qs);
     btn_PriorYear->setAccessibleName(u"上一年"_qs);
     btn_NextYear->setAccessibleName(u"下一年"_qs);
-    NameControlsForScreenReaders(*lbl_NowDay, *lbl_ChooseMonth, *lbl_ChooseYear, *MenuMonth, *MenuYear);
-    // The festival line ends short of the badge; a longer one is condensed.
-    lbl_Vaction->setMaximumWidth(Shape3->x() - 2 - lbl_Vaction->x());
-    for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->installEventFilter(this);
-    // The badge takes the focus from Tab (Space or Return presses it), not from the pointer.
-    lbl_NowDay->setFocusPolicy(Qt::TabFocus);
-    Status = new StatusAnnouncer(this);
+    Calendar.Attach({lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
+                     Label22, shap_ChooseBox, lbl_NowDay, Shape3, day1, Cnday, panel1, 54, this});
+    for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) Calendar.PassKeysFrom(*button);
 
     connect(btn_PriorMonth, &QPushButton::clicked, this, &TFRM_Date::btn_PriorMonthClick);
     connect(btn_NextMonth, &QPushButton::clicked, this, &TFRM_Date::btn_NextMonthClick);
@@ -283,47 +267,14 @@ void TFRM_Date::ShowDateWin(QLineEdit*, QLineEdit*, QLineEdit*, QWidget*, QPixma
 
 void TFRM_Date::FormCreate()
 {
-    ApplyFormatSettings();
-    FillLongMonthNames(QLocale::system());
-    SetMonthMenuTexts(*this);
-    FillYearMenu(*MenuYear, [this](QAction* item) { MenuYearClick(item); });
-    MarkShownMonthAndYear(*MenuMonth, *MenuYear, Page);
+    Calendar.SetUp();
     CreateDayCells();
     NDate = StartDateOrToday();
 }
 
 void TFRM_Date::CreateDayCells()
 {
-    for (int i = 1; i <= CellCount; ++i) {
-        auto* day = new TLabel(panel1);
-        day->resize(day1->size());
-        day->setAlignment(day1->alignment());
-        auto* lunar = new TLabel(panel1);
-        lunar->resize(Cnday->size());
-        lunar->setAlignment(Cnday->alignment());
-        if (i == 1) {
-            day->move(day1->pos());
-            lunar->move(Cnday->pos());
-        } else if ((i - 1) % 7 != 0) {
-            day->move(DayLabels[i - 1]->x() + 54, DayLabels[i - 1]->y());
-            lunar->move(LunarLabels[i - 1]->x() + 54, LunarLabels[i - 1]->y());
-        } else {
-            day->move(day1->x(), DayLabels[i - 1]->y() + 42);
-            lunar->move(Cnday->x(), LunarLabels[i - 1]->y() + 42);
-        }
-        day->setFont(day1->font());
-        day->SetFontColour(day1->FontColour());
-        lunar->setFont(Cnday->font());
-        lunar->SetFontColour(Cnday->FontColour());
-        connect(day, &TLabel::Click, this, [this, i] { CnDayClick(i); });
-        connect(day, &TLabel::MouseDown, this, [this, i](Qt::MouseButton) { CnDayMouseDown(i); });
-        connect(lunar, &TLabel::Click, this, [this, i] { CHnDayClick(i); });
-        connect(lunar, &TLabel::MouseDown, this, [this, i](Qt::MouseButton) { ChnDateMouseDown(i); });
-        DayLabels[static_cast<std::size_t>(i)] = day;
-        LunarLabels[static_cast<std::size_t>(i)] = lunar;
-    }
-    DescribeDayCells(Page, PageVariant::Dialog, DayLabels, LunarLabels);
-    Days = new DayGrid(panel1, Page, DayLabels, LunarLabels, shap_ChooseBox);
+    Calendar.CreateDayCells(42);  // rows 42 apart
     // The buttons stay above everything, the cells above the rest.
     for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->raise();
     // Tab: the days, the buttons from left to right, the badge, the days.
@@ -332,35 +283,11 @@ void TFRM_Date::CreateDayCells()
     setTabOrder(btn_NextMonth, btn_PriorYear);
     setTabOrder(btn_PriorYear, btn_NextYear);
     setTabOrder(btn_NextYear, lbl_NowDay);
-    // A menu closed, with a choice or Escape, gives the focus back to the days.
-    for (QMenu* menu : {MenuMonth, MenuYear})
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            QTimer::singleShot(0, this, [this] {
-                if (!QApplication::activePopupWidget() && isVisible() && !Days->hasFocus()) Days->setFocus(Qt::PopupFocusReason);
-            });
-        });
-}
-
-template <typename Operation>
-void TFRM_Date::Navigate(Operation operation)
-{
-    // The page reads its template values from the template labels.
-    Page.Template.CaptionColour = FromQColor(Cnday->FontColour(), PageVariant::Dialog);
-    Page.Template.DayColour = FromQColor(day1->FontColour(), PageVariant::Dialog);
-    Page.Template.Background = FromQColor(palette().color(QPalette::Window), PageVariant::Dialog);
-    const std::optional<TDateTime> chosen = ChosenDate(Page);
-    RunReportingFailures(operation);
-    ShowPage();
-    if (!chosen || ChosenDate(Page) == chosen) return;
-    // Screen readers hear the new day: on the focused day, or from the
-    // status line while a button has the focus.
-    if (Days->hasFocus()) Days->AnnounceChosenDay();
-    else if (TLabel* day = DayLabels[static_cast<std::size_t>(Page.Box.Cell)]; day->Describe) Status->Announce(day->Describe());
 }
 
 void TFRM_Date::FormShow()
 {
-    Navigate([this] { StartAt(Page, PageVariant::Dialog, Cursor, NDate); });
+    Calendar.StartAt(NDate);
 }
 
 void TFRM_Date::FormDeactivate() { close(); }
@@ -370,96 +297,18 @@ void TFRM_Date::FormClose()
     // The window stays alive to the end of the process; closing it ends the event loop.
 }
 
-void TFRM_Date::btn_PriorMonthClick() { Navigate([this] { PriorMonth(Page, PageVariant::Dialog, Cursor); }); }
-void TFRM_Date::btn_NextMonthClick() { Navigate([this] { NextMonth(Page, PageVariant::Dialog, Cursor); }); }
-void TFRM_Date::btn_PriorYearClick() { Navigate([this] { PriorYear(Page, PageVariant::Dialog, Cursor); }); }
-void TFRM_Date::btn_NextYearClick() { Navigate([this] { NextYear(Page, PageVariant::Dialog, Cursor); }); }
-void TFRM_Date::lbl_NowDayClick() { Navigate([this] { PresentDay(Page, PageVariant::Dialog, Cursor); }); }
-
-void TFRM_Date::MenuMonth_1Click(QAction* sender)
-{
-    const auto month = static_cast<std::uint16_t>(sender->data().toInt());
-    Navigate([this, month] { PickMonth(Page, PageVariant::Dialog, Cursor, month); });
-}
-
-void TFRM_Date::MenuYearClick(QAction* sender)
-{
-    const auto year = static_cast<std::uint16_t>(sender->data().toInt());
-    Navigate([this, year] { PickYear(Page, PageVariant::Dialog, Cursor, year); });
-}
-
-void TFRM_Date::CnDayClick(int cell)
-{
-    Navigate([this, cell] { ClickDay(Page, PageVariant::Dialog, Cursor, clickDay_, cell, CellAnchor::DayLabel); });
-}
-
-void TFRM_Date::CnDayMouseDown(int cell)
-{
-    Navigate([this, cell] { PressDay(Page, PageVariant::Dialog, Cursor, clickDay_, cell, CellAnchor::DayLabel); });
-}
-
-void TFRM_Date::CHnDayClick(int cell)
-{
-    Navigate([this, cell] { ClickDay(Page, PageVariant::Dialog, Cursor, clickDay_, cell, CellAnchor::LunarLabel); });
-}
-
-void TFRM_Date::ChnDateMouseDown(int cell)
-{
-    Navigate([this, cell] { PressDay(Page, PageVariant::Dialog, Cursor, clickDay_, cell, CellAnchor::LunarLabel); });
-}
-
-void TFRM_Date::ShowPage()
-{
-    ShowPageInLabels(Page, PageVariant::Dialog,
-                     {lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
-                      Label22, &DayLabels, &LunarLabels, shap_ChooseBox});
-}
-
-CalendarActions TFRM_Date::KeyActions()
-{
-    return {[this] { btn_PriorMonthClick(); },
-            [this] { btn_NextMonthClick(); },
-            [this] { btn_PriorYearClick(); },
-            [this] { btn_NextYearClick(); },
-            [this] { Navigate([this] { ChooseToday(Page, PageVariant::Dialog, Cursor, clickDay_); }); },
-            [this](int days) {
-                Navigate([this, days] { MoveChosenDay(Page, PageVariant::Dialog, Cursor, clickDay_, days); });
-            },
-            [this] {
-                if (!ChosenDate(Page)) return;
-                CopyChosenDay(Page, PageVariant::Dialog);
-                Status->Announce(u"已複製："_qs + QGuiApplication::clipboard()->text());
-            },
-            MenuMonth,
-            lbl_ChooseMonth,
-            MenuYear,
-            lbl_ChooseYear};
-}
-
-bool TFRM_Date::CalendarKeyPress(const QKeyEvent& event)
-{
-    if (MovesTheDay(CalendarKeyOf(event))) Days->TakeKeyboardFocus();
-    return RunCalendarKey(event, KeyActions());
-}
-
-// The arrow buttons pass the calendar's keys to the dialog before they could
-// move the focus with the arrow keys.
-bool TFRM_Date::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && CalendarKeyPress(*static_cast<QKeyEvent*>(event))) return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-void TFRM_Date::keyPressEvent(QKeyEvent* event)
-{
-    if (!CalendarKeyPress(*event)) QWidget::keyPressEvent(event);
-}
-
-void TFRM_Date::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-    wheel_.Turn(*event, KeyActions());
-}
+void TFRM_Date::btn_PriorMonthClick() { Calendar.PriorMonth(); }
+void TFRM_Date::btn_NextMonthClick() { Calendar.NextMonth(); }
+void TFRM_Date::btn_PriorYearClick() { Calendar.PriorYear(); }
+void TFRM_Date::btn_NextYearClick() { Calendar.NextYear(); }
+void TFRM_Date::lbl_NowDayClick() { Calendar.PresentDay(); }
+void TFRM_Date::MenuMonth_1Click(QAction* sender) { Calendar.PickMonth(*sender); }
+void TFRM_Date::MenuYearClick(QAction* sender) { Calendar.PickYear(*sender); }
+void TFRM_Date::CnDayClick(int cell) { Calendar.ClickCell(cell, CellAnchor::DayLabel); }
+void TFRM_Date::CnDayMouseDown(int cell) { Calendar.PressCell(cell, CellAnchor::DayLabel); }
+void TFRM_Date::CHnDayClick(int cell) { Calendar.ClickCell(cell, CellAnchor::LunarLabel); }
+void TFRM_Date::ChnDateMouseDown(int cell) { Calendar.PressCell(cell, CellAnchor::LunarLabel); }
+void TFRM_Date::ShowPage() { Calendar.ShowPage(); }
 
 void TFRM_Date::showEvent(QShowEvent* event)
 {

@@ -10,9 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "CalendarWidgets.h"
-#include "Navigation.h"
-#include "ScreenReader.h"
+#include "CalendarApplication.h"
+#include "CalendarController.h"
+#include "DateSettings.h"
+#include "Fonts.h"
 
 class QLineEdit;
 
@@ -96,17 +97,20 @@ public:
     QMenu* MenuYear;
 
     TDateTime NDate = 0;
-    std::array<TLabel*, CellCount + 1> DayLabels{};    // cells 1..37
-    std::array<TLabel*, CellCount + 1> LunarLabels{};  // cells 1..37
-    MonthPage Page;
-    CalendarCursor Cursor;
+    // The page, the cursor, the cells, the keys and the menus; the names
+    // below are the controller's.
+    CalendarController Calendar{*this, PageVariant::Dialog};
+    std::array<TLabel*, CellCount + 1>& DayLabels = Calendar.DayLabels;    // cells 1..37
+    std::array<TLabel*, CellCount + 1>& LunarLabels = Calendar.LunarLabels;  // cells 1..37
+    MonthPage& Page = Calendar.Page;
+    CalendarCursor& Cursor = Calendar.Cursor;
     // The days for the keyboard and screen readers, over the cells; the
     // status line that confirms Ctrl+C and tells of a day chosen while a
     // button has the focus.
-    DayGrid* Days = nullptr;
-    StatusAnnouncer* Status = nullptr;
+    DayGrid*& Days = Calendar.Days;
+    StatusAnnouncer*& Status = Calendar.Status;
 
-    // Handlers, each forwarding to its navigation operation and showing the page.
+    // Handlers, each forwarding to its operation of the controller.
     void FormCreate();
     void FormShow();
     void FormDeactivate();
@@ -127,29 +131,16 @@ public:
     // Copies the page's fields into the controls.
     void ShowPage();
 
-    // The keys of the calendar (CalendarKeyOf), whichever control has the
-    // focus; a key that moves the day or the page gives the focus to the
-    // days first. False for any other key.
-    bool CalendarKeyPress(const QKeyEvent& event);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void BuildControls();
     void DockBackground();
-    template <typename Operation>
-    void Navigate(Operation operation);
     void FocusWindowChanged(QWindow* window);
-    CalendarActions KeyActions();
 
-    std::int32_t clickDay_ = 0;  // unused by the dialog's cell operations
     bool shown_ = false;
-    WheelNotches wheel_;
 };
 
 extern TFRM_Date* FRM_Date;

@@ -11,8 +11,8 @@
 
 #include <map>
 
-#include "CalendarWidgets.h"
 #include "KeyNavigation.h"
+#include "TextAndColours.h"
 
 namespace {
 
@@ -530,12 +530,6 @@ void HideDayCellsFromScreenReaders(QWidget& container, std::initializer_list<QWi
     for (QWidget* cell : cells) cell->setProperty(HiddenProperty, true);
 }
 
-bool MovesTheDay(CalendarKey key)
-{
-    return key != CalendarKey::None && key != CalendarKey::CopyDay && key != CalendarKey::MonthMenu &&
-           key != CalendarKey::YearMenu;
-}
-
 QString CalendarKeysForScreenReaders()
 {
     return u"方向鍵：前一天、後一天、前一週、後一週；PgUp/PgDn：上個月、下個月；"
@@ -591,4 +585,15 @@ void NameMenuItemsForScreenReaders(QMenu& menu)
 {
     InstallFactory();
     menu.setProperty(MenuProperty, true);
+}
+
+void NameControlsForScreenReaders(TLabel& today, TLabel& month, TLabel& year, QMenu& monthMenu, QMenu& yearMenu)
+{
+    NameMenuItemsForScreenReaders(yearMenu);
+    today.setAccessibleName(u"今天"_qs);
+    today.AccessibleRole = QAccessible::Button;
+    month.setAccessibleDescription(u"按 M 選擇月份"_qs);
+    year.setAccessibleDescription(u"按 Y 選擇年份"_qs);
+    monthMenu.setAccessibleName(u"月份選單"_qs);
+    yearMenu.setAccessibleName(u"年份選單"_qs);
 }

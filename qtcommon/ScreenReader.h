@@ -7,17 +7,18 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include <QAccessible>
 #include <QPointer>
 #include <QWidget>
 
-#include "CalendarWidgets.h"
+#include "Labels.h"
 #include "MonthPage.h"
 
 class QMenu;
-class TLabel;
 
 // The month's days for the keyboard and for screen readers: an invisible
 // widget over the cells that takes the keyboard focus. It draws nothing but a
@@ -63,10 +64,6 @@ private:
     QWidget* box_;
 };
 
-// Whether a calendar key moves the chosen day or the page (all but Ctrl+C
-// and the menus' keys): the focus goes to the days first.
-bool MovesTheDay(CalendarKey key);
-
 // Leaves the labels of the day cells (and the hidden model cells) among
 // `container`'s children out of the accessible tree; call before the
 // container is shown.
@@ -95,3 +92,12 @@ void NameMenuItemsForScreenReaders(QMenu& menu);
 // Sends an event to screen readers, and to the observer tests set
 // (SetAnnouncementObserver).
 void SendAccessibleEvent(QAccessibleEvent& event);
+
+// Sees each event sent to screen readers for the days and the status line
+// (SendAccessibleEvent), whether or not a screen reader listens; tests set it.
+void SetAnnouncementObserver(std::function<void(const QAccessibleEvent&)> observer);
+
+// What both windows tell screen readers of their shared controls: the 今天
+// badge is a button, the month and year labels name the keys of their menus,
+// and the two menus are named.
+void NameControlsForScreenReaders(TLabel& today, TLabel& month, TLabel& year, QMenu& monthMenu, QMenu& yearMenu);

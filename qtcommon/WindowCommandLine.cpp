@@ -10,8 +10,9 @@
 #include <ostream>
 
 #include "Arguments.h"
-#include "CalendarWidgets.h"
 #include "DateCn.h"
+#include "DateSettings.h"
+#include "Keys.h"
 
 const WindowProgram DateDialogProgram{"lunar-calendar",
                                       "Opens the date dialog 日期選擇 of the Traditional-Chinese lunar calendar.",
@@ -22,7 +23,8 @@ const WindowProgram TouchCalendarProgram{"lunar-calendar-touch",
 
 namespace {
 
-constexpr std::string_view Version = "1.0.0";
+// The project's version, from CMake's project().
+constexpr std::string_view Version = LUNAR_CALENDAR_VERSION;
 
 constexpr std::string_view HelpBody =
     "\n"

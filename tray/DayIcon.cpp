@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "CalendarWidgets.h"
+#include "TextAndColours.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 #include "DateWin.h"
 #include "DayIcon.h"
+#include "TextAndColours.h"
 #include "TrayFiles.h"
 #include "TrayWindows.h"
 #include "Unit1.h"

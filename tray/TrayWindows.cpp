@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 
 #include "CalendarTables.h"
-#include "CalendarWidgets.h"
 #include "DateCn.h"
 #include "LunarToSolar.h"
+#include "TextAndColours.h"
 #include "TrayTexts.h"
 
 namespace {

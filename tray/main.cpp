@@ -9,7 +9,7 @@
 #include <QDBusMessage>
 #include <QIcon>
 
-#include "CalendarWidgets.h"
+#include "CalendarApplication.h"
 #include "LunarTray.h"
 
 namespace {

@@ -1,84 +1,8 @@
 #include <QtTest>
 
 #include <memory>
-#include <random>
 
-#include "Unit1.h"
-#include "WindowChecks.h"
-#include "../../qtcommon/tests/WindowTestSupport.h"
-
-namespace {
-
-std::unique_ptr<TForm1> OpenHost(TDateTime today)
-{
-    SetCurrentDateOverride(today);
-    auto host = std::make_unique<TForm1>();
-    Form1 = host.get();
-    host->show();
-    if (!QTest::qWaitForWindowExposed(host.get())) qWarning("host not exposed");
-    return host;
-}
-
-QString Header(const Tfram_Calendar& f) { return f.lbl_ChooseYear->text() + u"-"_qs + f.lbl_ChooseMonth->text(); }
-
-// A point of a control in the host window's coordinates.
-QPoint At(const TForm1& host, const QWidget* w, QPoint local) { return w->mapTo(&host, local); }
-
-enum class Input { Mouse, Touch };
-
-// One finger's stroke (or a primary-button drag) from `from` to `to`, in
-// window coordinates, moving in a few steps.
-void StrokeWith(Input input, TForm1& host, QPoint from, QPoint to)
-{
-    QWindow* window = host.windowHandle();
-    static QPointingDevice* touch = QTest::createTouchDevice();
-    const int steps = 4;
-    if (input == Input::Mouse) {
-        QTest::mousePress(window, Qt::LeftButton, {}, from);
-        for (int s = 1; s <= steps; ++s) QTest::mouseMove(window, from + (to - from) * s / steps);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-    } else {
-        QTest::touchEvent(window, touch).press(0, from, window);
-        for (int s = 1; s <= steps; ++s) QTest::touchEvent(window, touch).move(0, from + (to - from) * s / steps, window);
-        QTest::touchEvent(window, touch).release(0, to, window);
-    }
-    QCoreApplication::processEvents();
-}
-
-void HoldWith(Input input, TForm1& host, QPoint at, int ms)
-{
-    QWindow* window = host.windowHandle();
-    static QPointingDevice* touch = QTest::createTouchDevice();
-    if (input == Input::Mouse) QTest::mousePress(window, Qt::LeftButton, {}, at);
-    else QTest::touchEvent(window, touch).press(0, at, window);
-    QTest::qWait(ms);
-    if (input == Input::Mouse) QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-    else QTest::touchEvent(window, touch).release(0, at, window);
-    QCoreApplication::processEvents();
-}
-
-// The frame's grid: cell i's day label at (10 + 50c, 6 + 40r), its caption
-// 18 lower, both 43 x 20; the box always on the day label. Captions in 12
-// units, a holiday's long name in 10.
-WindowView ViewOf(const Tfram_Calendar& f)
-{
-    return {PageVariant::Frame, f.lbl_ChooseMonth, f.lbl_ChooseYear, f.lbl_BackYear, f.lbl_BackMonth,
-            f.lbl_ChnDateShow, f.lbl_Vaction, f.lbl_Star, &f.DayLabels, &f.LunarLabels, f.Choose_Box, &f.Cursor,
-            GridLayout{{10, 6}, {10, 24}, 50, 40, {43, 20}, {43, 20}, {0, 0}, std::nullopt, 16, {12, 10}}};
-}
-
-// A primary-button drag that takes `ms` by the events' clock, in five equal steps.
-void TimedStroke(TForm1& host, QPoint from, QPoint to, int ms)
-{
-    QWindow* window = host.windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, from);
-    for (int s = 1; s <= 4; ++s) QTest::mouseMove(window, from + (to - from) * s / 4, ms / 5);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, to, ms / 5);
-}
-
-}  // namespace
-
-Q_DECLARE_METATYPE(Input)
+#include "FrameTestSupport.h"
 
 class TouchCalTest : public QObject {
     Q_OBJECT
@@ -270,27 +194,6 @@ private slots:
         QCOMPARE(f.lay_Choose->findChildren<TLabel*>().size(), 2 + 2 * 37);
     }
 
-    void cellPositions_data()
-    {
-        QTest::addColumn<int>("cell");
-        QTest::addColumn<QPoint>("day");
-        QTest::addColumn<QPoint>("lunar");
-        QTest::newRow("cell 1") << 1 << QPoint(10, 6) << QPoint(10, 24);
-        QTest::newRow("cell 7") << 7 << QPoint(310, 6) << QPoint(310, 24);
-        QTest::newRow("cell 8") << 8 << QPoint(10, 46) << QPoint(10, 64);
-        QTest::newRow("cell 37") << 37 << QPoint(60, 206) << QPoint(60, 224);
-    }
-    void cellPositions()
-    {
-        QFETCH(int, cell);
-        QFETCH(QPoint, day);
-        QFETCH(QPoint, lunar);
-        auto host = OpenHost(MakeDate(2017, 7, 23));
-        const Tfram_Calendar& f = *host->fram_Calendar1;
-        QCOMPARE(f.DayLabels[static_cast<std::size_t>(cell)]->geometry(), QRect(day, QSize(43, 20)));
-        QCOMPARE(f.LunarLabels[static_cast<std::size_t>(cell)]->geometry(), QRect(lunar, QSize(43, 20)));
-    }
-
     void swipes_data()
     {
         QTest::addColumn<Input>("input");
@@ -372,6 +275,7 @@ private slots:
         QFETCH(Input, input);
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
+        TestLongTapTimer& timer = UseTestTimer(f);
         const QPoint at = At(*host, f.DayLabels[28], {20, 10});  // 22 July
         QWindow* window = host->windowHandle();
         static QPointingDevice* touch = QTest::createTouchDevice();
@@ -381,7 +285,7 @@ private slots:
         QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
         // Mark the line stale between the press and the long tap: the tap rewrites it.
         f.Page.ChineseDateLine = u"stale";
-        QTest::qWait(650);
+        timer.Pass(f.LongTapDelay);
         QCOMPARE(QString::fromStdU16String(f.Page.ChineseDateLine), u"丁酉/酉雞 農:六月廿九"_qs);
         QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
         // The click that ends the press refreshes nothing further.
@@ -393,8 +297,10 @@ private slots:
         QCOMPARE(Header(f), u"2017-7"_qs);
     }
 
-    // The long tap keeps its half-second promise: a hold of 450 ms does not
-    // fire, one of 650 ms does, on a day and on the header's month and year.
+    // The long tap keeps its half-second promise: a hold of less than
+    // LongTapDelay (500 ms) does not fire, one of LongTapDelay or more does,
+    // on a day and on the header's month and year, unless the press moved
+    // beyond the tolerance (8 units) first.
     void longTapDelay_data()
     {
         QTest::addColumn<QString>("target");
@@ -403,9 +309,13 @@ private slots:
         QTest::addColumn<int>("drift");  // how far the pointer moves while held
         for (const char* target : {"day", "caption", "month", "year"}) {
             QTest::addRow("%s held 450 ms", target) << target << 450 << false << 0;
+            QTest::addRow("%s held 499 ms", target) << target << 499 << false << 0;
+            QTest::addRow("%s held 500 ms", target) << target << 500 << true << 0;
             QTest::addRow("%s held 650 ms", target) << target << 650 << true << 0;
         }
         QTest::newRow("day held 650 ms, drifting 6") << "day" << 650 << true << 6;
+        QTest::newRow("day held 650 ms, drifting 8") << "day" << 650 << true << 8;
+        QTest::newRow("day held 650 ms, moved 9") << "day" << 650 << false << 9;
         QTest::newRow("day held 650 ms, moved 20") << "day" << 650 << false << 20;
     }
     void longTapDelay()
@@ -416,6 +326,8 @@ private slots:
         QFETCH(int, drift);
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
+        QCOMPARE(f.LongTapDelay, 500);
+        TestLongTapTimer& timer = UseTestTimer(f);
         const bool cell = target == u"day"_qs || target == u"caption"_qs;
         const QWidget* label = target == u"day"_qs       ? f.DayLabels[28]
                                : target == u"caption"_qs ? f.LunarLabels[28]
@@ -426,27 +338,19 @@ private slots:
             return QApplication::activePopupWidget() != nullptr;
         };
         QWindow* window = host->windowHandle();
-        std::optional<bool> result;
-        for (int attempt = 0; attempt < 5 && !result; ++attempt) {
-            QElapsedTimer held;
-            held.start();
-            QTest::mousePress(window, Qt::LeftButton, {}, At(*host, label, {10, 10}));
-            if (cell) {
-                // The press refreshed the day at once; only a long tap refreshes it again.
-                QCOMPARE(f.click_Day, 28);
-                f.Page.ChineseDateLine = u"stale";
-            }
-            if (drift) QTest::mouseMove(window, At(*host, label, {10 + drift, 10}));
-            QTest::qWait(ms);
-            const bool now = fired();
-            QTest::mouseRelease(window, Qt::LeftButton, {}, At(*host, label, {10 + drift, 10}));
-            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-            // A hold the machine stretched near the delay proves nothing about
-            // a shorter one (Qt's coarse timers may fire 5% early): hold again.
-            if (ms >= 500 || held.elapsed() < 475) result = now;
+        QTest::mousePress(window, Qt::LeftButton, {}, At(*host, label, {10, 10}));
+        QVERIFY(timer.Running());
+        if (cell) {
+            // The press refreshed the day at once; only a long tap refreshes it again.
+            QCOMPARE(f.click_Day, 28);
+            f.Page.ChineseDateLine = u"stale";
         }
-        QVERIFY2(result.has_value(), "the machine never held a press for less than 475 ms");
-        QCOMPARE(*result, fires);
+        if (drift) QTest::mouseMove(window, At(*host, label, {10 + drift, 10}));
+        timer.Pass(ms);
+        QCOMPARE(fired(), fires);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, At(*host, label, {10 + drift, 10}));
+        QVERIFY(!timer.Running());
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         QCOMPARE(Header(f), u"2017-7"_qs);
         if (cell && fires) QCOMPARE(f.lbl_ChnDateShow->text(), u"丁酉/酉雞 農:六月廿九"_qs);
     }
@@ -478,58 +382,15 @@ private slots:
     {
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
+        TestLongTapTimer& timer = UseTestTimer(f);
         QTest::mouseClick(host->windowHandle(), Qt::RightButton, {}, At(*host, f.DayLabels[20], {20, 10}));
         QVERIFY(!QApplication::activePopupWidget());
         QCOMPARE(f.Cursor.SelectedDay, 14);
-        HoldWith(Input::Mouse, *host, At(*host, f.LunarLabels[21], {20, 10}), 650);
+        HoldWith(Input::Mouse, *host, At(*host, f.LunarLabels[21], {20, 10}), timer, 650);
         QVERIFY(!QApplication::activePopupWidget());
         QCOMPARE(f.Cursor.SelectedDay, 15);
         QCOMPARE(f.click_Day, 21);
         QCOMPARE(CheckWindowPage(ViewOf(f)), QString());
-    }
-
-    // Days whose texts are known: a press on each shows its lines and its
-    // caption in the caption's colour.
-    void knownDays()
-    {
-        auto host = OpenHost(MakeDate(2017, 7, 23));
-        Tfram_Calendar& f = *host->fram_Calendar1;
-        for (const KnownDay& known : KnownDays()) {
-            YearMenuItem(*f.MenuYear, known.date.year())->trigger();
-            f.findChild<QAction*>(u"MenuMonth_"_qs + QString::number(known.date.month()))->trigger();
-            const int cell = CellOfDate(known.date);
-            QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, At(*host, f.LunarLabels[static_cast<std::size_t>(cell)], {20, 10}));
-            QCOMPARE(f.click_Day, cell);
-            QCOMPARE(CheckKnownDay(ViewOf(f), known), QString());
-            QCOMPARE(CheckWindowPage(ViewOf(f)), QString());
-        }
-    }
-
-    // Each month item picks its own month, each year item its own year.
-    void menuItemsPickTheirOwn()
-    {
-        auto host = OpenHost(MakeDate(2017, 7, 23));
-        Tfram_Calendar& f = *host->fram_Calendar1;
-        for (int m = 1; m <= 12; ++m) {
-            QAction* item = f.findChild<QAction*>(u"MenuMonth_"_qs + QString::number(m));
-            QCOMPARE(item, f.MenuMonth->actions()[m - 1]);
-            QCOMPARE(item->text(), QLocale::system().standaloneMonthName(m, QLocale::LongFormat));
-            item->trigger();
-            QCOMPARE(Header(f), u"2017-"_qs + QString::number(m));
-        }
-        int year = 1900;
-        EnsureYearMenu(*f.MenuYear);
-        for (QAction* decade : f.MenuYear->actions()) {
-            QCOMPARE(decade->text(), QString::number(year));
-            for (QAction* item : decade->menu()->actions()) {
-                ++year;
-                QCOMPARE(item->text(), QString::number(year));
-                item->trigger();
-                QCOMPARE(Header(f), QString::number(year) + u"-12"_qs);
-                QCOMPARE(CheckWindowPage(ViewOf(f)), QString());
-            }
-        }
-        QCOMPARE(year, 2050);
     }
 
     void gestureCodes()
@@ -605,125 +466,6 @@ private slots:
         QCOMPARE(Header(f), u"2006-2"_qs);
     }
 
-    // A clock outside the table: the frame opens on that month with empty
-    // lunar texts, and every operation does what it says from there.
-    void clockOutsideTheTable_data()
-    {
-        QTest::addColumn<QDate>("today");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QStringList>("headers");  // after each step
-        QTest::newRow("1850") << QDate(1850, 6, 15)
-                              << QStringList{"next month", "prior month", "prior year", "next month", "today",
-                                             "next year", "pick year", "pick month"}
-                              << QStringList{"1850-7", "1850-6", "1901-6", "1901-7", "1850-6", "1851-6", "2024-6",
-                                             "2024-2"};
-        QTest::newRow("2100") << QDate(2100, 6, 15)
-                              << QStringList{"next year", "next month", "today", "prior year", "prior month",
-                                             "pick month", "pick year"}
-                              << QStringList{"2050-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
-    }
-    void clockOutsideTheTable()
-    {
-        QFETCH(QDate, today);
-        QFETCH(QStringList, steps);
-        QFETCH(QStringList, headers);
-        QStringList reported;
-        SetExceptionReporter([&](const QString& m) { reported << m; });
-        auto host = OpenHost(MakeDate(static_cast<std::uint16_t>(today.year()), static_cast<std::uint16_t>(today.month()),
-                                      static_cast<std::uint16_t>(today.day())));
-        Tfram_Calendar& f = *host->fram_Calendar1;
-        QCOMPARE(Header(f), QString::number(today.year()) + u"-6"_qs);
-        for (int i = 1; i <= 37; ++i)
-            if (f.LunarLabels[static_cast<std::size_t>(i)]->isVisible())
-                QCOMPARE(f.LunarLabels[static_cast<std::size_t>(i)]->text(), QString());
-        QVERIFY(f.lbl_ChnDateShow->text().endsWith(u" 農:"_qs));
-        const QPoint grid = At(*host, f.lay_Choose, {180, 250});
-        for (int i = 0; i < steps.size(); ++i) {
-            const QString& step = steps[i];
-            if (step == u"next month"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(100, 0));
-            else if (step == u"prior month"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(-100, 0));
-            else if (step == u"next year"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(0, 80));
-            else if (step == u"prior year"_qs) StrokeWith(Input::Mouse, *host, grid, grid + QPoint(0, -80));
-            else if (step == u"today"_qs) QTest::mouseClick(f.lbl_TodayDay, Qt::LeftButton, {}, QPoint(30, 20));
-            else if (step == u"pick year"_qs) YearMenuItem(*f.MenuYear, 2024)->trigger();
-            else if (step == u"pick month"_qs) f.findChild<QAction*>(u"MenuMonth_2"_qs)->trigger();
-            QCOMPARE(Header(f), headers[i]);
-        }
-        QCOMPARE(reported, QStringList());
-    }
-
-    // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS): the
-    // pointer, touch, the keyboard and the wheel; after each the calendar must
-    // still show a whole page.
-    void monkey()
-    {
-        const unsigned seed = qEnvironmentVariableIsSet("MONKEY_SEED") ? qEnvironmentVariableIntValue("MONKEY_SEED") : 20170723;
-        const int events = qEnvironmentVariableIsSet("MONKEY_EVENTS") ? qEnvironmentVariableIntValue("MONKEY_EVENTS") : 20000;
-        QStringList reported;
-        SetExceptionReporter([&](const QString& m) { reported << m; });
-        auto host = OpenHost(MakeDate(2017, 7, 23));
-        Tfram_Calendar& f = *host->fram_Calendar1;
-        f.LongTapDelay = 0;  // long taps without waiting half a second each
-        QWindow* window = host->windowHandle();
-        std::mt19937 random(seed);
-        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-        // Most events land on the calendar, some anywhere in the window.
-        const auto point = [&] {
-            return pick(5) == 0 ? QPoint(pick(host->width()), pick(host->height())) : QPoint(pick(360), pick(400));
-        };
-        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
-        const WindowView view = ViewOf(f);
-        int knownDaysSeen = 0;
-        for (int e = 0; e < events; ++e) {
-            const QString where = u"seed "_qs + QString::number(seed) + u", event "_qs + QString::number(e);
-            if (QWidget* popup = QApplication::activePopupWidget(); popup && pick(2) == 0) popup->close();
-            switch (pick(10)) {
-            case 0:
-            case 1:  // a click of any button
-                QTest::mouseClick(window, buttons[pick(4)], {}, point());
-                break;
-            case 2:
-            case 3: {  // a stroke in any direction, quick or slow, by mouse or by touch
-                const QPoint from = point();
-                const QPoint to = from + QPoint(pick(241) - 120, pick(241) - 120);
-                // Touch sequences are slow to simulate: one stroke in four.
-                if (pick(4)) TimedStroke(*host, from, to, pick(3) ? pick(400) : pick(3000));
-                else StrokeWith(Input::Touch, *host, from, to);
-                break;
-            }
-            case 4: {  // a long tap
-                const QPoint at = point();
-                QTest::mousePress(window, Qt::LeftButton, {}, at);
-                QCoreApplication::processEvents();  // the long-tap timer fires
-                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-                break;
-            }
-            case 5:
-                QTest::mouseClick(window, Qt::LeftButton, {}, At(*host, f.lbl_TodayDay, {30, 20}));
-                break;
-            case 6:
-                if (pick(2)) f.MenuMonth->actions()[pick(12)]->trigger();
-                else {
-                    const int decade = pick(15);
-                    YearMenuItem(*f.MenuYear, 1901 + 10 * decade + pick(10))->trigger();
-                }
-                break;
-            case 7:  // a wheel notch, either way
-                SendWheel(*host, point(), pick(2) ? 120 : -120);
-                break;
-            default:
-                SendMonkeyKey(window, pick(MonkeyKeyCount));
-                break;
-            }
-            const QString broken = CheckWindowPage(view);
-            QVERIFY2(broken.isEmpty(), qPrintable(where + u": "_qs + broken));
-            QVERIFY2(reported.isEmpty(), qPrintable(where + u": "_qs + reported.join(u"; "_qs)));
-            const QDate first(f.Cursor.SelectedYear, f.Cursor.SelectedMonth, 1);
-            knownDaysSeen += FindKnownDay(first.addDays(std::min<int>(f.Cursor.SelectedDay, first.daysInMonth()) - 1)) ? 1 : 0;
-        }
-        if (events >= 20000) QVERIFY(knownDaysSeen > 0);
-    }
-
     void menusOpen_data()
     {
         QTest::addColumn<QString>("label");
@@ -737,6 +479,7 @@ private slots:
         QFETCH(QString, menu);
         auto host = OpenHost(MakeDate(2017, 7, 23));
         Tfram_Calendar& f = *host->fram_Calendar1;
+        TestLongTapTimer& timer = UseTestTimer(f);
         TLabel* target = f.findChild<TLabel*>(label);
         // The menu open (the year menu opens its decade's submenu on top).
         const auto open = [] {
@@ -748,7 +491,7 @@ private slots:
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(10, 10));
         QCOMPARE(open(), menu);
         f.findChild<QMenu*>(menu)->close();
-        HoldWith(Input::Mouse, *host, At(*host, target, {10, 10}), 650);
+        HoldWith(Input::Mouse, *host, At(*host, target, {10, 10}), timer, 650);
         QCOMPARE(open(), menu);
         QCOMPARE(Header(f), u"2017-7"_qs);
     }

@@ -2,40 +2,15 @@
 #include <QMessageBox>
 
 #include <memory>
-#include <random>
 
-#include "DateWin.h"
-#include "WindowChecks.h"
-#include "../../qtcommon/tests/WindowTestSupport.h"
+#include "DialogTestSupport.h"
 
 namespace {
-
-std::unique_ptr<TFRM_Date> OpenDialog(TDateTime today)
-{
-    SetCurrentDateOverride(today);
-    auto dialog = std::make_unique<TFRM_Date>();
-    FRM_Date = dialog.get();
-    dialog->show();
-    if (!QTest::qWaitForWindowExposed(dialog.get())) qWarning("dialog not exposed");
-    return dialog;
-}
-
-QString Header(const TFRM_Date& d) { return d.lbl_ChooseYear->text() + u"-"_qs + d.lbl_ChooseMonth->text(); }
 
 TBitBtn* Button(TFRM_Date& d, const QString& name) { return d.findChild<TBitBtn*>(name); }
 
 // The centre of a label, in its own coordinates, or a point inside it.
 QPoint Inside(const QWidget* w, int dy = -1) { return {w->width() / 2, dy < 0 ? w->height() / 2 : dy}; }
-
-// The dialog's grid: cell i's day label at (18 + 54c, 88 + 42r), its caption
-// 13 lower; the box 2 left of and 3 above a pressed day label, 17 above a
-// pressed caption; day numbers in 11 points (15 pixels), captions in 12 pixels.
-WindowView ViewOf(const TFRM_Date& d)
-{
-    return {PageVariant::Dialog, d.lbl_ChooseMonth, d.lbl_ChooseYear, d.lbl_BackYear, d.lbl_BackMonth,
-            d.lbl_ChnDateShow, d.lbl_Vaction, d.Label22, &d.DayLabels, &d.LunarLabels, d.shap_ChooseBox, &d.Cursor,
-            GridLayout{{18, 88}, {18, 101}, 54, 42, {40, 20}, {40, 22}, {-2, -3}, QPoint(-2, -17), 15, {12}}};
-}
 
 // The free fonts that stand in for the design's fonts on Linux.
 QString StandIn(const QString& design)
@@ -78,13 +53,6 @@ QString ArrowOf(QWidget& button)
     }
     if (std::abs(right - left) > std::abs(down - up)) return right > left ? u"right"_qs : u"left"_qs;
     return down > up ? u"down"_qs : u"up"_qs;
-}
-
-// A click on a year or a month of the pop-up menus.
-void PickYearAndMonth(TFRM_Date& d, int year, int month)
-{
-    YearMenuItem(*d.MenuYear, year)->trigger();
-    d.findChild<QAction*>(u"MenuMonth_"_qs + QString::number(month))->trigger();
 }
 
 }  // namespace
@@ -299,47 +267,6 @@ private slots:
         QCOMPARE(CheckWindowPage(ViewOf(*d)), QString());
     }
 
-    // Days whose texts are known: a press on each shows its lines and its
-    // caption in the caption's colour.
-    void knownDays()
-    {
-        auto d = OpenDialog(MakeDate(2017, 7, 23));
-        for (const KnownDay& known : KnownDays()) {
-            PickYearAndMonth(*d, known.date.year(), known.date.month());
-            TLabel* day = d->DayLabels[static_cast<std::size_t>(CellOfDate(known.date))];
-            QTest::mouseClick(day, Qt::LeftButton, {}, QPoint(20, 5));
-            QCOMPARE(day->text(), QString::number(known.date.day()));
-            QCOMPARE(CheckKnownDay(ViewOf(*d), known), QString());
-            QCOMPARE(CheckWindowPage(ViewOf(*d)), QString());
-        }
-    }
-
-    // Each month item picks its own month, each year item its own year.
-    void menuItemsPickTheirOwn()
-    {
-        auto d = OpenDialog(MakeDate(2017, 7, 23));
-        for (int m = 1; m <= 12; ++m) {
-            QAction* item = d->findChild<QAction*>(u"MenuMonth_"_qs + QString::number(m));
-            QVERIFY(item);
-            QCOMPARE(item, d->MenuMonth->actions()[m - 1]);
-            item->trigger();
-            QCOMPARE(Header(*d), u"2017-"_qs + QString::number(m));
-        }
-        int year = 1900;
-        EnsureYearMenu(*d->MenuYear);
-        for (QAction* decade : d->MenuYear->actions()) {
-            QCOMPARE(decade->text(), QString::number(year));
-            for (QAction* item : decade->menu()->actions()) {
-                ++year;
-                QCOMPARE(item->text(), QString::number(year));
-                item->trigger();
-                QCOMPARE(Header(*d), QString::number(year) + u"-12"_qs);
-                QCOMPARE(CheckWindowPage(ViewOf(*d)), QString());
-            }
-        }
-        QCOMPARE(year, 2050);
-    }
-
     // Which label of a cell takes a press, with which button, and where the box goes.
     void pressesOnCells_data()
     {
@@ -373,26 +300,6 @@ private slots:
         // A month later the box is back on a day label of the remembered day.
         QTest::mouseClick(d->btn_NextMonth, Qt::LeftButton);
         QCOMPARE(d->shap_ChooseBox->pos(), d->DayLabels[static_cast<std::size_t>(CellOfDate(QDate(2017, 8, day)))]->pos() + QPoint(-2, -3));
-    }
-
-    void cellPositions_data()
-    {
-        QTest::addColumn<int>("cell");
-        QTest::addColumn<QPoint>("day");
-        QTest::addColumn<QPoint>("lunar");
-        QTest::newRow("cell 1") << 1 << QPoint(18, 88) << QPoint(18, 101);
-        QTest::newRow("cell 7") << 7 << QPoint(342, 88) << QPoint(342, 101);
-        QTest::newRow("cell 8") << 8 << QPoint(18, 130) << QPoint(18, 143);
-        QTest::newRow("cell 37") << 37 << QPoint(72, 298) << QPoint(72, 311);
-    }
-    void cellPositions()
-    {
-        QFETCH(int, cell);
-        QFETCH(QPoint, day);
-        QFETCH(QPoint, lunar);
-        auto d = OpenDialog(MakeDate(2017, 7, 23));
-        QCOMPARE(d->DayLabels[static_cast<std::size_t>(cell)]->geometry(), QRect(day, QSize(40, 20)));
-        QCOMPARE(d->LunarLabels[static_cast<std::size_t>(cell)]->geometry(), QRect(lunar, QSize(40, 22)));
     }
 
     void arrowButtons_data()
@@ -705,119 +612,6 @@ private slots:
         QEvent event(QEvent::User);
         QCOMPARE(QCoreApplication::sendEvent(&object, &event), false);
         QCOMPARE(reported, QStringList{u"'x' is not a valid integer value"_qs});
-    }
-
-    // A clock outside the table: the dialog opens on that month with empty
-    // lunar texts, and every operation does what it says from there.
-    void clockOutsideTheTable_data()
-    {
-        QTest::addColumn<QDate>("today");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QStringList>("headers");  // after each step
-        QTest::newRow("1850") << QDate(1850, 6, 15)
-                              << QStringList{"next month", "prior month", "prior year", "next month", "today",
-                                             "next year", "pick year", "pick month"}
-                              << QStringList{"1850-7", "1850-6", "1901-6", "1901-7", "1850-6", "1851-6", "2024-6",
-                                             "2024-2"};
-        QTest::newRow("2100") << QDate(2100, 6, 15)
-                              << QStringList{"next year", "next month", "today", "prior year", "prior month",
-                                             "pick month", "pick year"}
-                              << QStringList{"2050-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
-    }
-    void clockOutsideTheTable()
-    {
-        QFETCH(QDate, today);
-        QFETCH(QStringList, steps);
-        QFETCH(QStringList, headers);
-        QStringList reported;
-        SetExceptionReporter([&](const QString& m) { reported << m; });
-        auto d = OpenDialog(MakeDate(static_cast<std::uint16_t>(today.year()), static_cast<std::uint16_t>(today.month()),
-                                     static_cast<std::uint16_t>(today.day())));
-        QCOMPARE(Header(*d), QString::number(today.year()) + u"-6"_qs);
-        for (int i = 1; i <= 37; ++i)
-            if (d->LunarLabels[static_cast<std::size_t>(i)]->isVisible())
-                QCOMPARE(d->LunarLabels[static_cast<std::size_t>(i)]->text(), QString());
-        QVERIFY(d->lbl_ChnDateShow->text().endsWith(u" 農:"_qs));
-        for (int i = 0; i < steps.size(); ++i) {
-            const QString& step = steps[i];
-            if (step == u"next month"_qs) QTest::mouseClick(d->btn_NextMonth, Qt::LeftButton);
-            else if (step == u"prior month"_qs) QTest::mouseClick(d->btn_PriorMonth, Qt::LeftButton);
-            else if (step == u"next year"_qs) QTest::mouseClick(d->btn_NextYear, Qt::LeftButton);
-            else if (step == u"prior year"_qs) QTest::mouseClick(d->btn_PriorYear, Qt::LeftButton);
-            else if (step == u"today"_qs) QTest::mouseClick(d->lbl_NowDay, Qt::LeftButton);
-            else if (step == u"pick year"_qs) YearMenuItem(*d->MenuYear, 2024)->trigger();
-            else if (step == u"pick month"_qs) d->findChild<QAction*>(u"MenuMonth_2"_qs)->trigger();
-            QCOMPARE(Header(*d), headers[i]);
-        }
-        QCOMPARE(reported, QStringList());
-    }
-
-    // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS): the
-    // pointer, the keyboard and the wheel; after each the dialog must still
-    // show a whole page.
-    void monkey()
-    {
-        const unsigned seed = qEnvironmentVariableIsSet("MONKEY_SEED") ? qEnvironmentVariableIntValue("MONKEY_SEED") : 20170723;
-        const int events = qEnvironmentVariableIsSet("MONKEY_EVENTS") ? qEnvironmentVariableIntValue("MONKEY_EVENTS") : 20000;
-        QStringList reported;
-        SetExceptionReporter([&](const QString& m) { reported << m; });
-        auto d = OpenDialog(MakeDate(2017, 7, 23));
-        QWindow* window = d->windowHandle();
-        std::mt19937 random(seed);
-        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
-        const WindowView view = ViewOf(*d);
-        int knownDaysSeen = 0;
-        for (int e = 0; e < events; ++e) {
-            const QString where = u"seed "_qs + QString::number(seed) + u", event "_qs + QString::number(e);
-            if (QWidget* popup = QApplication::activePopupWidget(); popup && pick(2) == 0) popup->close();
-            switch (pick(10)) {
-            case 0:
-            case 1: {  // a click of any button anywhere
-                const QPoint at(pick(d->width()), pick(d->height()));
-                QTest::mouseClick(window, buttons[pick(4)], {}, at);
-                break;
-            }
-            case 2: {  // a press and a release apart
-                const QPoint at(pick(d->width()), pick(d->height()));
-                const Qt::MouseButton b = buttons[pick(4)];
-                QTest::mousePress(window, b, {}, at);
-                QTest::mouseRelease(window, b, {}, QPoint(pick(d->width()), pick(d->height())));
-                break;
-            }
-            case 3: {  // an arrow button
-                TBitBtn* arrows[] = {d->btn_NextMonth, d->btn_PriorMonth, d->btn_NextYear, d->btn_PriorYear};
-                QTest::mouseClick(arrows[pick(4)], Qt::LeftButton);
-                break;
-            }
-            case 4:
-                QTest::mouseClick(d->lbl_NowDay, Qt::LeftButton);
-                break;
-            case 5:
-                if (pick(2)) d->MenuMonthItems[static_cast<std::size_t>(1 + pick(12))]->trigger();
-                else {
-                    const int decade = pick(15);
-                    YearMenuItem(*d->MenuYear, 1901 + 10 * decade + pick(10))->trigger();
-                }
-                break;
-            case 6: {  // a wheel notch, either way, anywhere
-                const QPoint at(pick(d->width()), pick(d->height()));
-                SendWheel(*d, at, pick(2) ? 120 : -120);
-                break;
-            }
-            default: {  // a key, with or without Ctrl or Shift, to whatever has the focus
-                SendMonkeyKey(window, pick(MonkeyKeyCount));
-                break;
-            }
-            }
-            QVERIFY2(d->isVisible(), qPrintable(where));
-            const QString broken = CheckWindowPage(view);
-            QVERIFY2(broken.isEmpty(), qPrintable(where + u": "_qs + broken));
-            QVERIFY2(reported.isEmpty(), qPrintable(where + u": "_qs + reported.join(u"; "_qs)));
-            const QDate first(d->Cursor.SelectedYear, d->Cursor.SelectedMonth, 1);
-            knownDaysSeen += FindKnownDay(first.addDays(std::min<int>(d->Cursor.SelectedDay, first.daysInMonth()) - 1)) ? 1 : 0;
-        }
-        if (events >= 20000) QVERIFY(knownDaysSeen > 0);
     }
 
     void showDateWinDoesNothing()

@@ -13,6 +13,7 @@
 
 #include "DateWin.h"
 #include "Navigation.h"
+#include "TextAndColours.h"
 #include "Unit1.h"
 #include "WindowCommandLine.h"
 

@@ -1,5 +1,7 @@
 #include "WindowChecks.h"
 
+#include "TextAndColours.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QTest>

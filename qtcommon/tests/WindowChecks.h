@@ -18,7 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "CalendarWidgets.h"
+#include "Labels.h"
 #include "Navigation.h"
 
 // Where a window places its grid and its selection box.

@@ -6,10 +6,12 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "CalendarWidgets.h"
+#include "CalendarApplication.h"
 #include "DayText.h"
 #include "KeyNavigation.h"
+#include "Menus.h"
 #include "ScreenReader.h"
+#include "TextAndColours.h"
 
 #include <algorithm>
 

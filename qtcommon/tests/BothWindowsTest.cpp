@@ -1,0 +1,396 @@
+// The tests both windows share, each run over the dialog and the touch
+// calendar: every row names its window, and each window takes the steps its
+// own way (the dialog's arrow buttons and 今天 label, the frame's swipes and
+// badge).
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "../../calendarframe/tests/FrameTestSupport.h"
+#include "../../datedialog/tests/DialogTestSupport.h"
+
+namespace {
+
+enum class Window { Dialog, Frame };
+
+// A window under test, opened on a day.
+class WindowUnderTest {
+public:
+    virtual ~WindowUnderTest() = default;
+    virtual CalendarController& Calendar() = 0;
+    virtual QWidget& Top() = 0;
+    virtual WindowView View() const = 0;
+    // A step the window's own way: "next month", "prior month", "next year",
+    // "prior year" or "today".
+    virtual void Step(const QString& step) = 0;
+    // A press on a cell, where the window's tests press it.
+    virtual void PressCell(int cell) = 0;
+    // One random event of the window's monkey.
+    virtual void MonkeyEvent(const std::function<int(int)>& pick) = 0;
+
+    // The header as "year-month".
+    QString Header() const { return View().year->text() + u"-"_qs + View().month->text(); }
+    // A menu choice of either window: "pick year" 2024, "pick month" 2.
+    void Pick(const QString& step)
+    {
+        if (step == u"pick year"_qs) YearMenuItem(*Calendar().YearMenu, 2024)->trigger();
+        else if (step == u"pick month"_qs) Top().findChild<QAction*>(u"MenuMonth_2"_qs)->trigger();
+        else Step(step);
+    }
+};
+
+class DialogUnderTest : public WindowUnderTest {
+public:
+    explicit DialogUnderTest(TDateTime today) : d_(OpenDialog(today)) {}
+
+    CalendarController& Calendar() override { return d_->Calendar; }
+    QWidget& Top() override { return *d_; }
+    WindowView View() const override { return ViewOf(*d_); }
+
+    void Step(const QString& step) override
+    {
+        if (step == u"next month"_qs) QTest::mouseClick(d_->btn_NextMonth, Qt::LeftButton);
+        else if (step == u"prior month"_qs) QTest::mouseClick(d_->btn_PriorMonth, Qt::LeftButton);
+        else if (step == u"next year"_qs) QTest::mouseClick(d_->btn_NextYear, Qt::LeftButton);
+        else if (step == u"prior year"_qs) QTest::mouseClick(d_->btn_PriorYear, Qt::LeftButton);
+        else if (step == u"today"_qs) QTest::mouseClick(d_->lbl_NowDay, Qt::LeftButton);
+    }
+
+    void PressCell(int cell) override
+    {
+        QTest::mouseClick(d_->DayLabels[static_cast<std::size_t>(cell)], Qt::LeftButton, {}, QPoint(20, 5));
+    }
+
+    // The pointer, the keyboard and the wheel.
+    void MonkeyEvent(const std::function<int(int)>& pick) override
+    {
+        TFRM_Date* d = d_.get();
+        QWindow* window = d->windowHandle();
+        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        switch (pick(10)) {
+        case 0:
+        case 1: {  // a click of any button anywhere
+            const QPoint at(pick(d->width()), pick(d->height()));
+            QTest::mouseClick(window, buttons[pick(4)], {}, at);
+            break;
+        }
+        case 2: {  // a press and a release apart
+            const QPoint at(pick(d->width()), pick(d->height()));
+            const Qt::MouseButton b = buttons[pick(4)];
+            QTest::mousePress(window, b, {}, at);
+            QTest::mouseRelease(window, b, {}, QPoint(pick(d->width()), pick(d->height())));
+            break;
+        }
+        case 3: {  // an arrow button
+            TBitBtn* arrows[] = {d->btn_NextMonth, d->btn_PriorMonth, d->btn_NextYear, d->btn_PriorYear};
+            QTest::mouseClick(arrows[pick(4)], Qt::LeftButton);
+            break;
+        }
+        case 4:
+            QTest::mouseClick(d->lbl_NowDay, Qt::LeftButton);
+            break;
+        case 5:
+            if (pick(2)) d->MenuMonthItems[static_cast<std::size_t>(1 + pick(12))]->trigger();
+            else {
+                const int decade = pick(15);
+                YearMenuItem(*d->MenuYear, 1901 + 10 * decade + pick(10))->trigger();
+            }
+            break;
+        case 6: {  // a wheel notch, either way, anywhere
+            const QPoint at(pick(d->width()), pick(d->height()));
+            SendWheel(*d, at, pick(2) ? 120 : -120);
+            break;
+        }
+        default:  // a key, with or without Ctrl or Shift, to whatever has the focus
+            SendMonkeyKey(window, pick(MonkeyKeyCount));
+            break;
+        }
+    }
+
+private:
+    std::unique_ptr<TFRM_Date> d_;
+};
+
+class FrameUnderTest : public WindowUnderTest {
+public:
+    explicit FrameUnderTest(TDateTime today)
+        : host_(OpenHost(today)), f_(*host_->fram_Calendar1), timer_(UseTestTimer(f_))
+    {
+    }
+
+    CalendarController& Calendar() override { return f_.Calendar; }
+    QWidget& Top() override { return *host_; }
+    WindowView View() const override { return ViewOf(f_); }
+
+    // Swipes over the grid, and the badge.
+    void Step(const QString& step) override
+    {
+        const QPoint grid = At(*host_, f_.lay_Choose, {180, 250});
+        if (step == u"next month"_qs) StrokeWith(Input::Mouse, *host_, grid, grid + QPoint(100, 0));
+        else if (step == u"prior month"_qs) StrokeWith(Input::Mouse, *host_, grid, grid + QPoint(-100, 0));
+        else if (step == u"next year"_qs) StrokeWith(Input::Mouse, *host_, grid, grid + QPoint(0, 80));
+        else if (step == u"prior year"_qs) StrokeWith(Input::Mouse, *host_, grid, grid + QPoint(0, -80));
+        else if (step == u"today"_qs) QTest::mouseClick(f_.lbl_TodayDay, Qt::LeftButton, {}, QPoint(30, 20));
+    }
+
+    void PressCell(int cell) override
+    {
+        QTest::mouseClick(host_->windowHandle(), Qt::LeftButton, {},
+                          At(*host_, f_.LunarLabels[static_cast<std::size_t>(cell)], {20, 10}));
+    }
+
+    // The pointer, touch, the keyboard and the wheel.
+    void MonkeyEvent(const std::function<int(int)>& pick) override
+    {
+        TForm1& host = *host_;
+        QWindow* window = host.windowHandle();
+        // Most events land on the calendar, some anywhere in the window.
+        const auto point = [&] {
+            return pick(5) == 0 ? QPoint(pick(host.width()), pick(host.height())) : QPoint(pick(360), pick(400));
+        };
+        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        switch (pick(10)) {
+        case 0:
+        case 1:  // a click of any button
+            QTest::mouseClick(window, buttons[pick(4)], {}, point());
+            break;
+        case 2:
+        case 3: {  // a stroke in any direction, quick or slow, by mouse or by touch
+            const QPoint from = point();
+            const QPoint to = from + QPoint(pick(241) - 120, pick(241) - 120);
+            // Touch sequences are slow to simulate: one stroke in four.
+            if (pick(4)) TimedStroke(host, from, to, pick(3) ? pick(400) : pick(3000));
+            else StrokeWith(Input::Touch, host, from, to);
+            break;
+        }
+        case 4: {  // a long tap, held for the frame's LongTapDelay
+            const QPoint at = point();
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            timer_.Pass(f_.LongTapDelay);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+            break;
+        }
+        case 5:
+            QTest::mouseClick(window, Qt::LeftButton, {}, At(host, f_.lbl_TodayDay, {30, 20}));
+            break;
+        case 6:
+            if (pick(2)) f_.MenuMonth->actions()[pick(12)]->trigger();
+            else {
+                const int decade = pick(15);
+                YearMenuItem(*f_.MenuYear, 1901 + 10 * decade + pick(10))->trigger();
+            }
+            break;
+        case 7:  // a wheel notch, either way
+            SendWheel(host, point(), pick(2) ? 120 : -120);
+            break;
+        default:
+            SendMonkeyKey(window, pick(MonkeyKeyCount));
+            break;
+        }
+    }
+
+private:
+    std::unique_ptr<TForm1> host_;
+    Tfram_Calendar& f_;
+    TestLongTapTimer& timer_;
+};
+
+std::unique_ptr<WindowUnderTest> Open(Window window, QDate today)
+{
+    const TDateTime day = DateOf(today);
+    if (window == Window::Dialog) return std::make_unique<DialogUnderTest>(day);
+    return std::make_unique<FrameUnderTest>(day);
+}
+
+const char* NameOf(Window window) { return window == Window::Dialog ? "dialog" : "frame"; }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Window)
+
+namespace {
+
+// A row "dialog" and a row "frame".
+void EachWindow()
+{
+    QTest::addColumn<Window>("window");
+    for (Window window : {Window::Dialog, Window::Frame}) QTest::newRow(NameOf(window)) << window;
+}
+
+}  // namespace
+
+class BothWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { CleanUpAfterTest(); }
+
+    // Where the cells stand: the dialog's day labels at (18 + 54c, 88 + 42r),
+    // captions 13 lower, 40 x 20 and 40 x 22; the frame's at (10 + 50c,
+    // 6 + 40r), captions 18 lower, both 43 x 20.
+    void cellPositions_data()
+    {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QPoint>("day");
+        QTest::addColumn<QPoint>("lunar");
+        QTest::addColumn<QSize>("daySize");
+        QTest::addColumn<QSize>("lunarSize");
+        const QSize dialogDay(40, 20), dialogLunar(40, 22), frame(43, 20);
+        QTest::newRow("dialog: cell 1") << Window::Dialog << 1 << QPoint(18, 88) << QPoint(18, 101) << dialogDay << dialogLunar;
+        QTest::newRow("dialog: cell 7") << Window::Dialog << 7 << QPoint(342, 88) << QPoint(342, 101) << dialogDay << dialogLunar;
+        QTest::newRow("dialog: cell 8") << Window::Dialog << 8 << QPoint(18, 130) << QPoint(18, 143) << dialogDay << dialogLunar;
+        QTest::newRow("dialog: cell 37") << Window::Dialog << 37 << QPoint(72, 298) << QPoint(72, 311) << dialogDay << dialogLunar;
+        QTest::newRow("frame: cell 1") << Window::Frame << 1 << QPoint(10, 6) << QPoint(10, 24) << frame << frame;
+        QTest::newRow("frame: cell 7") << Window::Frame << 7 << QPoint(310, 6) << QPoint(310, 24) << frame << frame;
+        QTest::newRow("frame: cell 8") << Window::Frame << 8 << QPoint(10, 46) << QPoint(10, 64) << frame << frame;
+        QTest::newRow("frame: cell 37") << Window::Frame << 37 << QPoint(60, 206) << QPoint(60, 224) << frame << frame;
+    }
+    void cellPositions()
+    {
+        QFETCH(Window, window);
+        QFETCH(int, cell);
+        QFETCH(QPoint, day);
+        QFETCH(QPoint, lunar);
+        QFETCH(QSize, daySize);
+        QFETCH(QSize, lunarSize);
+        auto w = Open(window, {2017, 7, 23});
+        QCOMPARE(w->Calendar().DayLabels[static_cast<std::size_t>(cell)]->geometry(), QRect(day, daySize));
+        QCOMPARE(w->Calendar().LunarLabels[static_cast<std::size_t>(cell)]->geometry(), QRect(lunar, lunarSize));
+    }
+
+    // Days whose texts are known: a press on each shows its lines and its
+    // caption in the caption's colour.
+    void knownDays_data() { EachWindow(); }
+    void knownDays()
+    {
+        QFETCH(Window, window);
+        auto w = Open(window, {2017, 7, 23});
+        for (const KnownDay& known : KnownDays()) {
+            YearMenuItem(*w->Calendar().YearMenu, known.date.year())->trigger();
+            w->Top().findChild<QAction*>(u"MenuMonth_"_qs + QString::number(known.date.month()))->trigger();
+            const int cell = CellOfDate(known.date);
+            w->PressCell(cell);
+            QCOMPARE(w->Calendar().DayLabels[static_cast<std::size_t>(cell)]->text(), QString::number(known.date.day()));
+            // The frame's cells are tagged by their index, and the press keeps it.
+            if (window == Window::Frame) QCOMPARE(w->Calendar().ClickDay, cell);
+            QCOMPARE(CheckKnownDay(w->View(), known), QString());
+            QCOMPARE(CheckWindowPage(w->View()), QString());
+        }
+    }
+
+    // Each month item picks its own month, named as the locale names it;
+    // each year item its own year.
+    void menuItemsPickTheirOwn_data() { EachWindow(); }
+    void menuItemsPickTheirOwn()
+    {
+        QFETCH(Window, window);
+        auto w = Open(window, {2017, 7, 23});
+        for (int m = 1; m <= 12; ++m) {
+            QAction* item = w->Top().findChild<QAction*>(u"MenuMonth_"_qs + QString::number(m));
+            QVERIFY(item);
+            QCOMPARE(item, w->Calendar().MonthMenu->actions()[m - 1]);
+            QCOMPARE(item->text(), QLocale::system().standaloneMonthName(m, QLocale::LongFormat));
+            item->trigger();
+            QCOMPARE(w->Header(), u"2017-"_qs + QString::number(m));
+        }
+        int year = 1900;
+        QMenu& years = *w->Calendar().YearMenu;
+        EnsureYearMenu(years);
+        for (QAction* decade : years.actions()) {
+            QCOMPARE(decade->text(), QString::number(year));
+            for (QAction* item : decade->menu()->actions()) {
+                ++year;
+                QCOMPARE(item->text(), QString::number(year));
+                item->trigger();
+                QCOMPARE(w->Header(), QString::number(year) + u"-12"_qs);
+                QCOMPARE(CheckWindowPage(w->View()), QString());
+            }
+        }
+        QCOMPARE(year, 2050);
+    }
+
+    // A clock outside the table: the window opens on that month with empty
+    // lunar texts, and every operation does what it says from there.
+    void clockOutsideTheTable_data()
+    {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("headers");  // after each step
+        for (Window window : {Window::Dialog, Window::Frame}) {
+            QTest::addRow("%s: 1850", NameOf(window))
+                << window << QDate(1850, 6, 15)
+                << QStringList{"next month", "prior month", "prior year", "next month", "today", "next year",
+                               "pick year", "pick month"}
+                << QStringList{"1850-7", "1850-6", "1901-6", "1901-7", "1850-6", "1851-6", "2024-6", "2024-2"};
+            QTest::addRow("%s: 2100", NameOf(window))
+                << window << QDate(2100, 6, 15)
+                << QStringList{"next year", "next month", "today", "prior year", "prior month", "pick month",
+                               "pick year"}
+                << QStringList{"2050-6", "2050-7", "2100-6", "2099-6", "2099-5", "2099-2", "2024-2"};
+        }
+    }
+    void clockOutsideTheTable()
+    {
+        QFETCH(Window, window);
+        QFETCH(QDate, today);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, headers);
+        QStringList reported;
+        SetExceptionReporter([&](const QString& m) { reported << m; });
+        auto w = Open(window, today);
+        QCOMPARE(w->Header(), QString::number(today.year()) + u"-6"_qs);
+        for (int i = 1; i <= 37; ++i)
+            if (w->Calendar().LunarLabels[static_cast<std::size_t>(i)]->isVisible())
+                QCOMPARE(w->Calendar().LunarLabels[static_cast<std::size_t>(i)]->text(), QString());
+        QVERIFY(w->View().chineseDate->text().endsWith(u" 農:"_qs));
+        for (int i = 0; i < steps.size(); ++i) {
+            w->Pick(steps[i]);
+            QCOMPARE(w->Header(), headers[i]);
+        }
+        QCOMPARE(reported, QStringList());
+    }
+
+    // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS), each
+    // window's own mix; after each the window must still show a whole page.
+    void monkey_data() { EachWindow(); }
+    void monkey()
+    {
+        QFETCH(Window, window);
+        const unsigned seed = qEnvironmentVariableIsSet("MONKEY_SEED") ? qEnvironmentVariableIntValue("MONKEY_SEED") : 20170723;
+        const int events = qEnvironmentVariableIsSet("MONKEY_EVENTS") ? qEnvironmentVariableIntValue("MONKEY_EVENTS") : 20000;
+        QStringList reported;
+        SetExceptionReporter([&](const QString& m) { reported << m; });
+        auto w = Open(window, {2017, 7, 23});
+        std::mt19937 random(seed);
+        const std::function<int(int)> pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const WindowView view = w->View();
+        const CalendarCursor& cursor = w->Calendar().Cursor;
+        int knownDaysSeen = 0;
+        for (int e = 0; e < events; ++e) {
+            const QString where = u"seed "_qs + QString::number(seed) + u", event "_qs + QString::number(e);
+            if (QWidget* popup = QApplication::activePopupWidget(); popup && pick(2) == 0) popup->close();
+            w->MonkeyEvent(pick);
+            QVERIFY2(w->Top().isVisible(), qPrintable(where));
+            const QString broken = CheckWindowPage(view);
+            QVERIFY2(broken.isEmpty(), qPrintable(where + u": "_qs + broken));
+            QVERIFY2(reported.isEmpty(), qPrintable(where + u": "_qs + reported.join(u"; "_qs)));
+            const QDate first(cursor.SelectedYear, cursor.SelectedMonth, 1);
+            knownDaysSeen += FindKnownDay(first.addDays(std::min<int>(cursor.SelectedDay, first.daysInMonth()) - 1)) ? 1 : 0;
+        }
+        if (events >= 20000) QVERIFY(knownDaysSeen > 0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    CalendarApplication app(argc, argv);
+    InstallFontSubstitutes();
+    BothWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "BothWindowsTest.moc"
