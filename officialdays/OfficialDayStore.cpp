@@ -110,6 +110,14 @@ void OfficialCalendar::Forget()
     problems_.clear();
 }
 
+std::u16string WithOfficialDay(std::u16string description, OfficialCalendar* official, TDateTime date)
+{
+    const OfficialDay* day = official != nullptr ? official->Find(date) : nullptr;
+    if (day == nullptr) return description;
+    if (const std::u16string text = OfficialDayText(*day, date); !text.empty()) description += u" " + text;
+    return description;
+}
+
 namespace {
 
 std::optional<OfficialCalendar>& SharedSlot()

@@ -47,6 +47,11 @@ private:
     std::vector<std::string> problems_;
 };
 
+// The description of a day followed by its official text ("… 放假：補假"), as
+// every program names the day; as it stands where the data names nothing
+// (`official` null, or a year without data).
+std::u16string WithOfficialDay(std::u16string description, OfficialCalendar* official, TDateTime date);
+
 // The calendar of OfficialDaysFolders(), made on first use: the windows' and
 // the status icon's.
 OfficialCalendar& SharedOfficialCalendar();

@@ -7,14 +7,6 @@
 #include "Arguments.h"
 #include "IcsCategories.h"
 
-std::u16string WithOfficialDay(std::u16string description, OfficialCalendar* official, TDateTime date)
-{
-    const OfficialDay* day = official != nullptr ? official->Find(date) : nullptr;
-    if (day == nullptr) return description;
-    if (const std::u16string text = OfficialDayText(*day, date); !text.empty()) description += u" " + text;
-    return description;
-}
-
 std::string OfficialMarkOn(OfficialCalendar* official, TDateTime date)
 {
     const OfficialDay* day = official != nullptr ? official->Find(date) : nullptr;

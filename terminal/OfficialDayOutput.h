@@ -27,10 +27,6 @@ struct IcsExtras {
     std::vector<std::string> OnlyCategories;  // empty: every category
 };
 
-// The description followed by the day's official text ("… 放假：補假"), where
-// the data names one; as it stands without data (`official` null or no year).
-std::u16string WithOfficialDay(std::u16string description, OfficialCalendar* official, TDateTime date);
-
 // "休" or "班" beside a day's number (OfficialMarkOf), or "".
 std::string OfficialMarkOn(OfficialCalendar* official, TDateTime date);
 
