@@ -134,6 +134,7 @@ void LunarTray::CheckDay()
     const TDateTime today = CurrentDate();
     if (today != today_) {
         today_ = today;
+        SharedOfficialCalendar().Forget();  // a year imported since is read anew
         ReadAnniversaries();
         ShowToday();
         Remind();
@@ -172,7 +173,7 @@ void LunarTray::ShowToday()
         face_ = face;
         faceShown_ = true;
     }
-    const QString tip = ToQString(ToolTipOf(today_, anniversaries_));
+    const QString tip = ToQString(ToolTipOf(today_, anniversaries_, &SharedOfficialCalendar()));
     if (tip != icon_->toolTip()) icon_->setToolTip(tip);
 }
 
@@ -190,7 +191,7 @@ void LunarTray::Remind()
     if (state.Day != day) state = ReminderState{day, {}};
     std::vector<std::u16string> shown;
     for (const QString& line : state.Shown) shown.push_back(FromQString(line));
-    const std::vector<std::u16string> fresh = NotYetShown(ReminderLines(today_, anniversaries_), shown);
+    const std::vector<std::u16string> fresh = NotYetShown(ReminderLines(today_, anniversaries_, &SharedOfficialCalendar()), shown);
     if (fresh.empty()) return;
     reminding_ = true;
     SendNotification(ToQString(ReminderTitle(today_)), Lines(fresh), [this, state, fresh, statePath](bool shownNow) {
