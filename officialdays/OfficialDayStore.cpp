@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* SubFolder = "lunar-calendar/official-days";
+// A year is some 6.5 KB; a file much larger is no year, and is not read whole.
+constexpr std::uintmax_t LargestYearFile = 1 << 20;
 
 fs::path YearFile(const fs::path& folder, int year) { return folder / (std::to_string(year) + ".csv"); }
 
@@ -25,6 +28,19 @@ bool IsFile(const fs::path& path)
 {
     struct stat s {};
     return stat(path.c_str(), &s) == 0;
+}
+
+// The file's bytes, when it is no larger than a year can be; else the reason.
+bool ReadYearFile(const fs::path& file, std::string& bytes, std::string& reason, bool& tooLarge)
+{
+    struct stat s {};
+    tooLarge = stat(file.c_str(), &s) == 0 && S_ISREG(s.st_mode) && static_cast<std::uintmax_t>(s.st_size) > LargestYearFile;
+    if (tooLarge) {
+        reason = "the file has " + std::to_string(s.st_size) + " bytes, more than a year of the office calendar can (" +
+                 std::to_string(LargestYearFile) + ")";
+        return false;
+    }
+    return ReadWhole(file, bytes, reason);
 }
 
 }  // namespace
@@ -74,8 +90,9 @@ const OfficialYear* OfficialCalendar::Year(int year)
             const fs::path file = YearFile(folder, year);
             if (!IsFile(file)) continue;
             std::string bytes, reason;
-            if (!ReadWhole(file, bytes, reason)) {
-                problems_.push_back(reason);
+            bool tooLarge = false;
+            if (!ReadYearFile(file, bytes, reason, tooLarge)) {
+                problems_.push_back(tooLarge ? file.string() + ":1: " + reason : reason);
                 continue;
             }
             OfficialYearReading reading = ReadOfficialYear(bytes);
@@ -145,7 +162,14 @@ ImportOutcome ImportOfficialYear(const fs::path& file, const fs::path& folder)
         return outcome;
     }
     std::string bytes;
-    if (!ReadWhole(file, bytes, outcome.Message)) return outcome;
+    bool tooLarge = false;
+    if (!ReadYearFile(file, bytes, outcome.Message, tooLarge)) {
+        if (tooLarge) {
+            outcome.Result = ImportResult::Refused;
+            outcome.Message = file.string() + ":1: " + outcome.Message;
+        }
+        return outcome;
+    }
     const OfficialYearReading reading = ReadOfficialYear(bytes);
     if (!reading.Year) {
         outcome.Result = ImportResult::Refused;

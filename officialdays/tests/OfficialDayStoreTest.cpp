@@ -109,6 +109,7 @@ TEST_F(OfficialStore, RefusedAndMissingFilesChangeNothing)
          }(),
          ImportResult::Refused, "bad.csv:6: 是否放假 must be 0"},
         {"empty", "", ImportResult::Refused, "bad.csv:1: the file is empty"},
+        {"far too large", std::string(2 << 20, ','), ImportResult::Refused, "bad.csv:1: the file has 2097152 bytes"},
         {"missing", "-", ImportResult::IoError, "cannot read " + (root / "bad.csv").string() + ": No such file"},
     };
     for (const Row& r : rows) {
