@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Arguments.h"
+#include "WholeFile.h"
 #include "WholeWrite.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,8 @@ std::vector<Line> ParseLines(std::string_view text, AnniversaryFile& list)
     return lines;
 }
 
+}  // namespace
+
 // The whole file; a missing file is empty text. False (and the reason) when it cannot be read.
 bool ReadWhole(const fs::path& file, std::string& text, std::string& reason)
 {
@@ -185,6 +188,8 @@ bool ReplaceFile(const fs::path& file, const std::string& text, std::string& rea
     }
     return true;
 }
+
+namespace {
 
 // Runs `change` over the file's lines under the lock, and writes the result
 // when it returns Done.

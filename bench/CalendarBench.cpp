@@ -243,5 +243,7 @@ int main(int argc, char** argv)
     if (ns("BM_ComposePage_Frame") > 0) std::printf("us compose_page_frame %.2f\n", ns("BM_ComposePage_Frame") / 1e3);
     if (ns("BM_ComposePage_2075") > 0) std::printf("us compose_page_2075 %.2f\n", ns("BM_ComposePage_2075") / 1e3);
     if (ns("BM_LunarDateCode_2075") > 0) std::printf("ns lunar_code_2075 %.1f\n", ns("BM_LunarDateCode_2075"));
+    if (ns("BM_OfficialYearLoad") > 0) std::printf("us official_year_load %.1f\n", ns("BM_OfficialYearLoad") / 1e3);
+    if (ns("BM_OfficialDayLookup") > 0) std::printf("ns official_day_lookup %.1f\n", ns("BM_OfficialDayLookup"));
     return 0;
 }

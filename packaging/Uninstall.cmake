@@ -1,6 +1,6 @@
 # Removes what the last install put in place, as install_manifest.txt lists it
 # (under $DESTDIR when that is set, as it was for the install), then the project's own folders
-# (those named PACKAGE_NAME) when they are left empty. Shared folders such as
+# (those named PACKAGE_NAME, and the folders in them) when they are left empty. Shared folders such as
 # bin or share/applications stay.
 #   cmake -DMANIFEST=build/install_manifest.txt -DPACKAGE_NAME=lunar-calendar -P Uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
@@ -21,11 +21,18 @@ foreach(file IN LISTS files)
   endif()
   get_filename_component(folder "${file}" DIRECTORY)
   get_filename_component(name "${folder}" NAME)
+  get_filename_component(parent "${folder}" DIRECTORY)
+  get_filename_component(parent_name "${parent}" NAME)
   if(name STREQUAL PACKAGE_NAME)
     list(APPEND folders "${folder}")
+  elseif(parent_name STREQUAL PACKAGE_NAME)
+    # A folder of the project's own folder (share/lunar-calendar/official-days), before it.
+    list(APPEND folders "${folder}" "${parent}")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES folders)
+# The deepest first, so that a project folder emptied of its own folders goes too.
+list(SORT folders ORDER DESCENDING)
 foreach(folder IN LISTS folders)
   file(GLOB left "${folder}/*")
   if(IS_DIRECTORY "${folder}" AND NOT left)

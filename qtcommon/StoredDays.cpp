@@ -6,6 +6,7 @@
 
 #include "AnniversaryStore.h"
 #include "DayText.h"
+#include "OfficialDayStore.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const AnniversaryFile& StoredList()
 
 std::u16string DayDescriptionWithAnniversaries(PageVariant variant, TDateTime date)
 {
-    std::u16string text = DayDescriptionOf(variant, date);
+    std::u16string text = WithOfficialDay(DayDescriptionOf(variant, date), &SharedOfficialCalendar(), date);
     for (const StoredAnniversary& a : AnniversariesOn(StoredList(), date)) text += u" " + FromUtf8(a.Name);
     return text;
 }

@@ -2,11 +2,13 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "DayText.h"
+#include "IcsCategories.h"
 #include "VariantRules.h"
 
 namespace {
@@ -71,6 +73,15 @@ std::string TermMomentText(TDateTime date)
     return ToUtf8(text);
 }
 
+// What the description adds for the office calendar and for --only.
+std::string OfficialDescription(const IcsExtras& extras)
+{
+    std::string text = extras.OfficialDays.empty() ? "" : "；行政院人事行政總處辦公日曆表的放假日與補行上班日";
+    for (std::size_t i = 0; i < extras.OnlyCategories.size(); ++i)
+        text += (i == 0 ? "（僅" : "、") + extras.OnlyCategories[i] + (i + 1 == extras.OnlyCategories.size() ? "）" : "");
+    return text;
+}
+
 icaltimetype DateValue(TDateTime date)
 {
     const DateParts p = SplitDate(date);
@@ -85,9 +96,11 @@ icaltimetype DateValue(TDateTime date)
 }  // namespace
 
 std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant variant,
-                                          const std::vector<NamedAnniversary>& anniversaries)
+                                          const std::vector<NamedAnniversary>& anniversaries,
+                                          const std::vector<OfficialDayEvent>& officialDays)
 {
     std::vector<CalendarEvent> events;
+    auto official = officialDays.begin();
     const TDateTime first = MakeDate(static_cast<std::uint16_t>(fromYear), 1, 1);
     const TDateTime last = MakeDate(static_cast<std::uint16_t>(toYear), 12, 31);
     for (TDateTime date = first; date <= last; date += 1) {
@@ -103,6 +116,12 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
             Add(events, date, list.National(key) ? "holiday" : "observance", list.Name(true, day, date),
                 "holiday-" + key);
         }
+        // The office calendar's day off or make-up workday: one a day, keyed by its kind.
+        for (; official != officialDays.end() && official->Date <= date; ++official)
+            if (official->Date == date) {
+                const char* kind = official->DayOff ? "day-off" : "make-up-workday";
+                events.push_back({date, kind, official->Summary, DateDigits(date) + "-official-" + kind + "@lunarcal"});
+            }
     }
     // Once in every lunar year, where that day lies within the years.
     for (const NamedAnniversary& a : anniversaries) {
@@ -119,10 +138,8 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
 
 std::string CategoryOf(const std::string& kind)
 {
-    if (kind == "term") return "節氣";
-    if (kind == "festival") return "農曆節日";
-    if (kind == "holiday") return "國定假日";
-    if (kind == "observance") return "節日";
+    for (const IcsCategory& c : IcsCategories)
+        if (c.Kind == kind) return std::string(c.Name);
     return "紀念日";
 }
 
@@ -145,7 +162,7 @@ std::string FoldContentLine(std::string_view line)
 
 std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
                             const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds,
-                            std::optional<int> remindDays)
+                            std::optional<int> remindDays, const IcsExtras& extras)
 {
     // libical builds the components and escapes the texts; its folding lets a
     // continuation line reach 76 octets, so the lines are folded again here.
@@ -167,14 +184,17 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
     const std::string years = std::to_string(fromYear) + (fromYear == toYear ? "" : "–" + std::to_string(toYear));
     const std::string description = "國曆 " + years + " 年的二十四節氣、農曆節日與" +
                                     program + "的國定假日、節日" +
-                                    (anniversaries.empty() ? "" : "，及農曆紀念日");
+                                    (anniversaries.empty() ? "" : "，及農曆紀念日") + OfficialDescription(extras);
     icalproperty* calendarDescription = icalproperty_new_x(description.c_str());
     icalproperty_set_x_name(calendarDescription, "X-WR-CALDESC");
     icalcomponent_add_property(calendar.get(), calendarDescription);
 
     const icaltimetype stamp =
         icaltime_from_timet_with_zone(static_cast<time_t>(stampUnixSeconds), 0, icaltimezone_get_utc_timezone());
-    for (const CalendarEvent& e : CalendarEvents(fromYear, toYear, variant, anniversaries)) {
+    for (const CalendarEvent& e : CalendarEvents(fromYear, toYear, variant, anniversaries, extras.OfficialDays)) {
+        if (!extras.OnlyCategories.empty() && std::find(extras.OnlyCategories.begin(), extras.OnlyCategories.end(),
+                                                        CategoryOf(e.Kind)) == extras.OnlyCategories.end())
+            continue;
         icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
         icalcomponent_add_property(event, icalproperty_new_uid(e.Uid.c_str()));
         icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "Lunarcal.h"
+#include "OfficialDayOutput.h"
 
 struct CalendarEvent {
     TDateTime Date;
-    std::string Kind;  // "term", "festival", "holiday" (national), "observance", "anniversary"
+    std::string Kind;  // "term", "festival", "holiday" (national), "observance", "anniversary",
+                       // "day-off", "make-up-workday" (IcsCategories.h)
     std::string Summary;
     std::string Uid;  // the date and what the event is: neither its text nor the variant
 };
@@ -23,15 +25,17 @@ struct CalendarEvent {
 std::string CategoryOf(const std::string& kind);
 
 // The events of the years, day by day, in the order the export writes them.
+// The official days of `officialDays` follow the engine's events of their day.
 std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant variant,
-                                          const std::vector<NamedAnniversary>& anniversaries);
+                                          const std::vector<NamedAnniversary>& anniversaries,
+                                          const std::vector<OfficialDayEvent>& officialDays = {});
 
 // The whole calendar, CRLF line ends, lines folded at 75 octets.
 // `stampUnixSeconds` is the DTSTAMP of every event; `remindDays` adds to
 // each anniversary a displayed reminder that many days before.
 std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
                             const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds,
-                            std::optional<int> remindDays = std::nullopt);
+                            std::optional<int> remindDays = std::nullopt, const IcsExtras& extras = {});
 
 // Folds one unfolded content line: at most 75 octets a line, the CRLF not
 // counted, continuation lines beginning with a space, no UTF-8 character split.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Lunarcal.h"
+#include "OfficialDayOutput.h"
 
 extern "C" {
 
@@ -25,6 +26,13 @@ struct LunarcalIcsAnniversary {
     int Day;           // 1..30
 };
 
+struct LunarcalIcsOfficialDay {
+    double Date;          // TDateTime
+    int DayOff;           // 1: 放假, 0: 補行上班
+    const char* Summary;  // UTF-8
+    std::size_t SummarySize;
+};
+
 struct LunarcalIcsRequest {
     int FromYear;
     int ToYear;
@@ -33,6 +41,10 @@ struct LunarcalIcsRequest {
     std::size_t AnniversaryCount;
     std::int64_t StampUnixSeconds;
     int RemindDays;  // a reminder this many days before each anniversary; -1: none
+    const LunarcalIcsOfficialDay* OfficialDays;  // the office calendar's named days, in date order
+    std::size_t OfficialDayCount;
+    const char* const* OnlyCategories;  // UTF-8, NUL-terminated; none: every category
+    std::size_t OnlyCategoryCount;
 };
 
 // The plug-in's entry: the calendar's text into a buffer from malloc, which
@@ -41,7 +53,7 @@ typedef int (*LunarcalIcsTextFunction)(const LunarcalIcsRequest* request, char**
 }
 
 // The entry's name; a new number with every change of the request.
-inline constexpr char IcsPluginEntry[] = "lunarcal_ics_text_2";
+inline constexpr char IcsPluginEntry[] = "lunarcal_ics_text_3";
 inline constexpr char IcsPluginFile[] = "lunarcal-ics.so";
 // Where the plug-in lies: in PREFIX/libexec/lunar-calendar for the program
 // PREFIX/bin/lunarcal, as installed (beside the windows' programs); or in
@@ -53,12 +65,14 @@ inline constexpr char IcsPluginFolder[] = "libexec/lunar-calendar";
 // plug-in cannot be found or loaded, or fails.
 bool IcsCalendarTextFromPlugin(int fromYear, int toYear, PageVariant variant,
                                const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds,
-                               std::optional<int> remindDays, std::string& text, std::string& error);
+                               std::optional<int> remindDays, std::string& text, std::string& error,
+                               const IcsExtras& extras = {});
 
 // A program that links the export itself (IcsExport.cpp) may hand it over,
 // and lunarcal's --ics then uses it instead of the plug-in: the fuzz targets
 // run in process, where no plug-in lies beside them.
 using LinkedIcsExport = std::string (*)(int fromYear, int toYear, PageVariant variant,
                                         const std::vector<NamedAnniversary>& anniversaries,
-                                        std::int64_t stampUnixSeconds, std::optional<int> remindDays);
+                                        std::int64_t stampUnixSeconds, std::optional<int> remindDays,
+                                        const IcsExtras& extras);
 void UseLinkedIcsExport(LinkedIcsExport linked);

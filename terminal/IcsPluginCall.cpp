@@ -59,10 +59,11 @@ void UseLinkedIcsExport(LinkedIcsExport linked) { linkedExport = linked; }
 
 bool IcsCalendarTextFromPlugin(int fromYear, int toYear, PageVariant variant,
                                const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds,
-                               std::optional<int> remindDays, std::string& text, std::string& error)
+                               std::optional<int> remindDays, std::string& text, std::string& error,
+                               const IcsExtras& extras)
 {
     if (linkedExport != nullptr) {
-        text = linkedExport(fromYear, toYear, variant, anniversaries, stampUnixSeconds, remindDays);
+        text = linkedExport(fromYear, toYear, variant, anniversaries, stampUnixSeconds, remindDays, extras);
         return true;
     }
     const LunarcalIcsTextFunction entry = LoadPlugin(error);
@@ -71,9 +72,16 @@ bool IcsCalendarTextFromPlugin(int fromYear, int toYear, PageVariant variant,
     named.reserve(anniversaries.size());
     for (const NamedAnniversary& a : anniversaries)
         named.push_back({a.Name.data(), a.Name.size(), a.Day.Month, a.Day.Leap ? 1 : 0, a.Day.Day});
-    const LunarcalIcsRequest request{fromYear,     toYear,       static_cast<int>(variant),
-                                     named.data(), named.size(), stampUnixSeconds,
-                                     remindDays ? *remindDays : -1};
+    std::vector<LunarcalIcsOfficialDay> official;
+    official.reserve(extras.OfficialDays.size());
+    for (const OfficialDayEvent& e : extras.OfficialDays)
+        official.push_back({e.Date, e.DayOff ? 1 : 0, e.Summary.data(), e.Summary.size()});
+    std::vector<const char*> only;
+    for (const std::string& c : extras.OnlyCategories) only.push_back(c.c_str());
+    const LunarcalIcsRequest request{fromYear,        toYear,          static_cast<int>(variant),
+                                     named.data(),    named.size(),    stampUnixSeconds,
+                                     remindDays ? *remindDays : -1, official.data(), official.size(),
+                                     only.data(),     only.size()};
     char* buffer = nullptr;
     std::size_t size = 0;
     if (entry(&request, &buffer, &size) != 0) {

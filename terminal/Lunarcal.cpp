@@ -16,6 +16,7 @@
 
 #include "DayText.h"
 #include "IcsPlugin.h"
+#include "OfficialDayOutput.h"
 #include "StoredAnniversaries.h"
 #include "VariantRules.h"
 #include "WholeWrite.h"
@@ -31,9 +32,10 @@ constexpr const char* Usage =
     "       lunarcal --lunar Y-M-D [--variant V] [--json]\n"
     "       lunarcal --next N --lunar M-D [--from DATE] [--variant V] [--json]\n"
     "       lunarcal --ics FROM[..TO] [--variant V] [--anniversary NAME=M-D]... [--remind DAYS]\n"
-    "                [--no-stored-anniversaries]\n"
+    "                [--no-stored-anniversaries] [--only CATEGORY[,CATEGORY]...]\n"
     "       lunarcal --anniversaries [--from DATE] [--json]\n"
     "       lunarcal --add-anniversary NAME=M-D | --remove-anniversary NAME\n"
+    "       lunarcal --import-official-days FILE\n"
     "       lunarcal --help | --version\n"
     "\n"
     "Shows the Traditional-Chinese lunar calendar: one month, a year, the Gregorian\n"
@@ -65,12 +67,21 @@ constexpr const char* Usage =
     "                     anniversary\n"
     "  --no-stored-anniversaries\n"
     "                     with --ics: leaves out the stored anniversaries\n"
+    "  --only CATEGORY[,CATEGORY]...\n"
+    "                     with --ics: only the events of those categories: 節氣,\n"
+    "                     農曆節日, 國定假日, 節日, 紀念日, 放假, 補行上班\n"
     "  --anniversaries    the stored anniversaries, nearest first, each with its next\n"
     "                     Gregorian day (from today or --from DATE) and the days left\n"
     "  --add-anniversary NAME=M-D, --remove-anniversary NAME\n"
     "                     change the stored list, kept in\n"
     "                     $XDG_CONFIG_HOME/lunar-calendar/anniversaries (by default\n"
     "                     ~/.config/lunar-calendar/anniversaries), one NAME=M-D a line\n"
+    "  --import-official-days FILE\n"
+    "                     checks a year of Taiwan's office calendar (the CSV of\n"
+    "                     data.gov.tw dataset 14718, Big5 or UTF-8) and stores it in\n"
+    "                     $XDG_DATA_HOME/lunar-calendar/official-days/, replacing an\n"
+    "                     earlier one of that year. The days off (休) and make-up\n"
+    "                     workdays (班) show in the month, --day, --json and --ics\n"
     "  --variant V        dialog (as the date dialog shows it, the default) or frame\n"
     "                     (as the touch calendar shows it)\n"
     "  --json             the result as JSON\n"
@@ -82,8 +93,9 @@ constexpr const char* Usage =
     "  -h, --help, --version\n"
     "\n"
     "Each option but --anniversary and --color may be given once.\n"
-    "Exit status: 0 done, 1 the output (or the anniversary file) could not be written\n"
-    "or read, 2 bad arguments (or a name already stored, or none stored). A reader\n"
+    "Exit status: 0 done, 1 the output (or the anniversary file, or a file to import)\n"
+    "could not be written or read, 2 bad arguments (or a name already stored, or none\n"
+    "stored, or a file to import that is not a whole year of the office calendar). A reader\n"
     "that goes away (lunarcal ... | head) ends lunarcal quietly by SIGPIPE.\n";
 
 constexpr const char* Version = "lunarcal " LUNAR_CALENDAR_VERSION "\n";
@@ -161,8 +173,38 @@ constexpr const char* BoxBackground = "\x1b[7m";  // the selection box: reverse 
 // A month as lines of exactly 7 × `cellWidth` columns (colour escapes aside):
 // the title, the weekdays, then a line of days and a line of captions for
 // every row that shows a day. `marked` is the cell in brackets (0: none).
+// The date of a visible cell of a composed page.
+std::optional<TDateTime> CellDate(const MonthPage& page, int i)
+{
+    const DayCell& c = page.Cell(i);
+    if (!c.Visible || !page.Composed) return std::nullopt;
+    return MakeDate(static_cast<std::uint16_t>(ParseInteger(page.YearText)),
+                    static_cast<std::uint16_t>(ParseInteger(page.MonthText)), static_cast<std::uint16_t>(ParseInteger(c.DayText)));
+}
+
+// The office calendar's 休 (red) and 班 (cyan) in the terminal's own colours,
+// then back to `after`.
+std::string MarkColoured(const std::string& text, const std::string& mark, bool colour, const std::string& after)
+{
+    const std::size_t at = text.rfind(mark);
+    if (!colour || mark.empty() || at == std::string::npos) return text;
+    return text.substr(0, at) + (mark == "休" ? "\x1b[31m" : "\x1b[36m") + mark + after + text.substr(at + mark.size());
+}
+
+// The day's number centred as without a mark, the mark after it where the
+// room on its right allows, else the two centred together.
+std::string MarkedDay(const std::string& day, const std::string& mark, std::size_t cellWidth)
+{
+    const std::string centred = Centred(day, cellWidth);
+    const std::size_t right = cellWidth - std::min(cellWidth, DisplayWidth(day) + (cellWidth - DisplayWidth(day)) / 2);
+    if (mark.empty()) return centred;
+    if (right >= DisplayWidth(mark))
+        return centred.substr(0, centred.size() - right) + mark + std::string(right - DisplayWidth(mark), ' ');
+    return Centred(day + mark, cellWidth);
+}
+
 std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, bool colour, std::size_t cellWidth,
-                                    const std::string& title, int marked)
+                                    const std::string& title, int marked, OfficialCalendar* official = nullptr)
 {
     std::vector<std::string> lines;
     const std::size_t total = cellWidth * 7;
@@ -194,16 +236,26 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
             const bool chosen = marked == i;
             std::string day = ToUtf8(cell.DayText);
             if (chosen) day = "[" + day + "]";
-            const std::string dayText = Centred(day, cellWidth);
-            const std::string captionText = Centred(CutToWidth(ToUtf8(cell.LunarText), cellWidth - 1), cellWidth);
+            // 休 or 班 beside the number; where the brackets leave no room (today in the
+            // year view), in place of the caption.
+            const std::optional<TDateTime> date = official != nullptr ? CellDate(page, i) : std::nullopt;
+            const std::string mark = date ? OfficialMarkOn(official, *date) : std::string();
+            const bool markBeside = DisplayWidth(day) + DisplayWidth(mark) <= cellWidth;
+            const std::string dayText = MarkedDay(day, markBeside ? mark : "", cellWidth);
+            const std::string captionText =
+                markBeside ? Centred(CutToWidth(ToUtf8(cell.LunarText), cellWidth - 1), cellWidth)
+                           : Centred(mark, cellWidth);
             if (colour) {
                 const std::string bg = chosen ? BoxBackground : "";
-                days += bg + (chosen ? "" : Foreground(DecodeColour(variant, cell.DayColour))) + dayText + Reset;
-                captions += bg +
-                            (chosen ? ""
-                                    : Foreground(DecodeColour(variant, cell.LunarColour),
-                                                 DecodeColour(variant, page.Template.CaptionColour))) +
-                            captionText + Reset;
+                const std::string dayColour =
+                    chosen ? "\x1b[39m" : Foreground(DecodeColour(variant, cell.DayColour));
+                const std::string captionColour =
+                    chosen ? "\x1b[39m"
+                           : Foreground(DecodeColour(variant, cell.LunarColour),
+                                        DecodeColour(variant, page.Template.CaptionColour));
+                days += bg + (chosen ? "" : dayColour) + MarkColoured(dayText, markBeside ? mark : "", colour, dayColour) + Reset;
+                captions += bg + (chosen ? "" : captionColour) +
+                            MarkColoured(captionText, markBeside ? "" : mark, colour, captionColour) + Reset;
             } else {
                 days += dayText;
                 captions += captionText;
@@ -240,7 +292,7 @@ void AddMomentAndDoubt(Json& o, std::optional<TDateTime> date)
     o["doubtful"] = date && IsDoubtfulDay(*date, Extent);
 }
 
-Json PageObject(const MonthPage& page, PageVariant variant)
+Json PageObject(const MonthPage& page, PageVariant variant, OfficialCalendar* official = nullptr)
 {
     Json o;
     o["variant"] = RulesOf(variant).Name;
@@ -256,15 +308,11 @@ Json PageObject(const MonthPage& page, PageVariant variant)
                     {"offset_x", page.Box.OffsetX},
                     {"offset_y", page.Box.OffsetY}};
     Json cells = Json::array();
-    const int year = ParseInteger(page.YearText), month = ParseInteger(page.MonthText);
     for (int i = 1; i <= CellCount; ++i) {
         const DayCell& c = page.Cell(i);
         Json cell;
         cell["index"] = i;
-        std::optional<TDateTime> date;
-        if (c.Visible && page.Composed)
-            date = MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                            static_cast<std::uint16_t>(ParseInteger(c.DayText)));
+        const std::optional<TDateTime> date = CellDate(page, i);
         cell["date"] = date ? Json(DateText(*date)) : Json(nullptr);
         cell["visible"] = c.Visible;
         cell["day_text"] = ToUtf8(c.DayText);
@@ -277,6 +325,7 @@ Json PageObject(const MonthPage& page, PageVariant variant)
         cell["lunar_size"] = c.LunarSize ? Json(*c.LunarSize) : Json(nullptr);
         cell["background"] = c.Background ? Json(*c.Background) : Json(nullptr);
         AddMomentAndDoubt(cell, date);
+        AddOfficialDayFields(cell, official, date);
         cells.push_back(std::move(cell));
     }
     o["cells"] = std::move(cells);
@@ -304,7 +353,7 @@ std::string PageText(const Json& page, const std::string& indent)
 }
 
 // A day as the lunar conversions print it.
-Json DayObject(PageVariant variant, TDateTime date)
+Json DayObject(PageVariant variant, TDateTime date, OfficialCalendar* official)
 {
     const std::optional<LunarDate> lunar = LunarDateOf(date, Extent);  // nothing outside the range (--day)
     const int weekday = WeekdayNumber(date);  // 1 Sunday .. 7 Saturday
@@ -316,8 +365,9 @@ Json DayObject(PageVariant variant, TDateTime date)
     o["leap"] = lunar ? Json(lunar->Leap) : Json(nullptr);
     o["lunar_day"] = lunar ? Json(lunar->Day) : Json(nullptr);
     o["day_line"] = ToUtf8(DayLineOf(date, Extent));
-    o["description"] = ToUtf8(DayDescriptionOf(variant, date, Extent));
+    o["description"] = ToUtf8(WithOfficialDay(DayDescriptionOf(variant, date, Extent), official, date));
     AddMomentAndDoubt(o, date);
+    AddOfficialDayFields(o, official, date);
     return o;
 }
 
@@ -362,7 +412,7 @@ TDateTime Today(std::ostream& err)
 }
 
 int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, const LunarcalEnvironment& env,
-             bool colour)
+             bool colour, OfficialCalendar* official)
 {
     const TDateTime today = Today(err);
     const int year = o.Year ? *o.Year : DateYear(today);
@@ -382,7 +432,7 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
     if (o.Json) {
         out << "[\n";
         for (std::size_t i = 0; i < pages.size(); ++i)
-            out << PageText(PageObject(pages[i], o.Variant), "  ") << (i + 1 < pages.size() ? "," : "") << "\n";
+            out << PageText(PageObject(pages[i], o.Variant, official), "  ") << (i + 1 < pages.size() ? "," : "") << "\n";
         out << "]\n";
         return 0;
     }
@@ -396,7 +446,7 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
         std::size_t height = 0;
         for (int m = first; m < first + perRow; ++m) {
             blocks.push_back(MonthBlock(pages[static_cast<std::size_t>(m)], o.Variant, colour, CompactCell,
-                                        std::to_string(m + 1) + " 月", marked[static_cast<std::size_t>(m)]));
+                                        std::to_string(m + 1) + " 月", marked[static_cast<std::size_t>(m)], official));
             height = std::max(height, blocks.back().size());
         }
         out << "\n";
@@ -412,19 +462,19 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
     return 0;
 }
 
-int LunarToGregorian(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
+int LunarToGregorian(const LunarcalOptions& o, std::ostream& out, std::ostream& err, OfficialCalendar* official)
 {
     const LunarToSolarResult r = LunarToSolar(*o.Lunar, Extent);
     if (!r.Date) {
         err << "lunarcal: " << ProblemText(*o.Lunar, r.Problem) << "\n";
         return 2;
     }
-    if (o.Json) out << DayObject(o.Variant, *r.Date).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-    else out << ToUtf8(DayDescriptionOf(o.Variant, *r.Date, Extent)) << "\n";
+    if (o.Json) out << DayObject(o.Variant, *r.Date, official).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    else out << ToUtf8(WithOfficialDay(DayDescriptionOf(o.Variant, *r.Date, Extent), official, *r.Date)) << "\n";
     return 0;
 }
 
-int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
+int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream& err, OfficialCalendar* official)
 {
     const TDateTime from = o.From ? *o.From : Today(err);
     const LunarDate& day = *o.Lunar;
@@ -435,10 +485,10 @@ int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream&
         dates.push_back(*date);
     if (o.Json) {
         Json list = Json::array();
-        for (TDateTime d : dates) list.push_back(DayObject(o.Variant, d));
+        for (TDateTime d : dates) list.push_back(DayObject(o.Variant, d, official));
         out << list.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
     } else {
-        for (TDateTime d : dates) out << ToUtf8(DayDescriptionOf(o.Variant, d, Extent)) << "\n";
+        for (TDateTime d : dates) out << ToUtf8(WithOfficialDay(DayDescriptionOf(o.Variant, d, Extent), official, d)) << "\n";
     }
     if (static_cast<int>(dates.size()) < *o.Next)
         err << "lunarcal: only " << dates.size() << " of " << *o.Next
@@ -447,15 +497,16 @@ int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream&
 }
 
 // --day: the day in words on one line, as Ctrl+C copies it in the windows.
-int DayDescription(const LunarcalOptions& o, std::ostream& out, std::ostream& err)
+int DayDescription(const LunarcalOptions& o, std::ostream& out, std::ostream& err, OfficialCalendar* official)
 {
     const TDateTime date = o.Date ? *o.Date : Today(err);
-    if (o.Json) out << Dump(DayObject(o.Variant, date)) << "\n";
-    else out << ToUtf8(DayDescriptionOf(o.Variant, date, Extent)) << "\n";
+    if (o.Json) out << Dump(DayObject(o.Variant, date, official)) << "\n";
+    else out << ToUtf8(WithOfficialDay(DayDescriptionOf(o.Variant, date, Extent), official, date)) << "\n";
     return 0;
 }
 
-int IcsExport(const LunarcalOptions& o, std::ostream& out, std::ostream& err, const LunarcalEnvironment& env)
+int IcsExport(const LunarcalOptions& o, std::ostream& out, std::ostream& err, const LunarcalEnvironment& env,
+              OfficialCalendar* official)
 {
     // DTSTAMP: SOURCE_DATE_EPOCH when set, so that exports can be the same
     // byte for byte; else now; within the years iCalendar can write.
@@ -473,8 +524,10 @@ int IcsExport(const LunarcalOptions& o, std::ostream& out, std::ostream& err, co
     std::vector<NamedAnniversary> anniversaries = o.Anniversaries;
     if (!o.NoStoredAnniversaries && !AppendStoredAnniversaries(anniversaries, err)) return 1;
     std::string text, error;
+    const IcsExtras extras{OfficialDayEvents(*official, o.IcsYears->first, o.IcsYears->second),
+                                       o.OnlyCategories.value_or(std::vector<std::string>{})};
     if (!IcsCalendarTextFromPlugin(o.IcsYears->first, o.IcsYears->second, o.Variant, anniversaries, stamp,
-                                   o.RemindDays, text, error)) {
+                                   o.RemindDays, text, error, extras)) {
         err << "lunarcal: " << error << "\n";
         return 1;
     }
@@ -620,6 +673,18 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             for (const NamedAnniversary& other : options.Anniversaries)
                 if (other.Name == a.Name && other.Day == a.Day) return fail("--anniversary " + Quoted(*v) + " is given twice");
             options.Anniversaries.push_back(std::move(a));
+        } else if (name == "--only") {
+            if (options.OnlyCategories) return fail("--only may be given only once");
+            const auto v = takeValue();
+            if (!v) return fail("--only needs categories: CATEGORY[,CATEGORY]...");
+            std::string error;
+            options.OnlyCategories = ParseOnlyCategories(*v, error);
+            if (!options.OnlyCategories) return fail(error);
+        } else if (name == "--import-official-days") {
+            if (options.ImportOfficialDays) return fail("--import-official-days may be given only once");
+            options.ImportOfficialDays = takeValue();
+            if (!options.ImportOfficialDays || options.ImportOfficialDays->empty())
+                return fail("--import-official-days needs a FILE");
         } else if (name == "--no-stored-anniversaries") {
             if (!flag(options.NoStoredAnniversaries)) return fail("--no-stored-anniversaries takes no value");
         } else if (name == "--anniversaries") {
@@ -651,6 +716,7 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
     if (options.ListAnniversaries) modes.push_back("--anniversaries");
     if (options.AddAnniversary) modes.push_back("--add-anniversary");
     if (options.RemoveAnniversary) modes.push_back("--remove-anniversary");
+    if (options.ImportOfficialDays) modes.push_back("--import-official-days");
     if (modes.size() > 1) return fail(modes[0] + " and " + modes[1] + " cannot be combined");
     if (options.Next && !lunarText) return fail("--next needs --lunar M-D");
     if (options.From && !options.Next && !options.ListAnniversaries) return fail("--from goes with --next");
@@ -660,6 +726,8 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
                     " cannot be combined with --json");
     if (!options.Anniversaries.empty() && !options.IcsYears) return fail("--anniversary goes with --ics");
     if (options.RemindDays && !options.IcsYears) return fail("--remind goes with --ics");
+    if (options.OnlyCategories && !options.IcsYears) return fail("--only goes with --ics");
+    if (options.Json && options.ImportOfficialDays) return fail("--import-official-days cannot be combined with --json");
     if (options.IcsYears && options.Json) return fail("--ics writes iCalendar; --json cannot be combined with it");
     if (dateText) {
         if (!modes.empty() && modes[0] != "--day") return fail("a DATE cannot be combined with " + modes[0]);
@@ -686,21 +754,22 @@ int YearViewColumns(const LunarcalEnvironment& env)
     return env.OutIsTerminal && env.Columns && *env.Columns < three ? 1 : 3;
 }
 
-std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour, PageLayout layout)
+std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour, PageLayout layout,
+                           OfficialCalendar* official)
 {
     const std::string title = ToUtf8(page.YearText) + " 年 " + ToUtf8(page.MonthText) + " 月";
     std::ostringstream out;
     for (const std::string& line :
-         MonthBlock(page, variant, colour, layout == PageLayout::Full ? FullCell : CompactCell, title, page.Box.Cell))
+         MonthBlock(page, variant, colour, layout == PageLayout::Full ? FullCell : CompactCell, title, page.Box.Cell, official))
         out << TrimEnd(line) << "\n";
     out << "\n" << ToUtf8(page.StarSignLine) << "\n" << ToUtf8(page.ChineseDateLine) << "\n"
         << ToUtf8(page.FestivalLine) << "\n";
     return out.str();
 }
 
-std::string RenderPageJson(const MonthPage& page, PageVariant variant)
+std::string RenderPageJson(const MonthPage& page, PageVariant variant, OfficialCalendar* official)
 {
-    return PageText(PageObject(page, variant), "") + "\n";
+    return PageText(PageObject(page, variant, official), "") + "\n";
 }
 
 std::string JsonString(std::u16string_view text) { return Dump(Json(ToUtf8(text))); }
@@ -724,20 +793,24 @@ int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     const bool colour = o.Colour == ColourMode::Always ||
                         (o.Colour == ColourMode::Auto && env.OutIsTerminal && !env.NoColour && !env.DumbTerminal);
-    if (o.IcsYears) return IcsExport(o, out, err, env);
+    if (o.ImportOfficialDays) return ImportOfficialDays(*o.ImportOfficialDays, out, err);
+    // The office calendar's years, each read when first asked for.
+    OfficialCalendar officialDays(OfficialDaysFolders());
+    OfficialCalendar* const official = &officialDays;
+    if (o.IcsYears) return IcsExport(o, out, err, env, official);
     if (o.ListAnniversaries) return ListStoredAnniversaries(o, out, err);
     if (o.AddAnniversary) return AddStoredAnniversary(o, out, err);
     if (o.RemoveAnniversary) return RemoveStoredAnniversary(o, out, err);
-    if (o.Next) return NextAnniversaries(o, out, err);
-    if (o.DayLine) return DayDescription(o, out, err);
-    if (o.Lunar) return LunarToGregorian(o, out, err);
-    if (o.YearView) return YearView(o, out, err, env, colour);
+    if (o.Next) return NextAnniversaries(o, out, err, official);
+    if (o.DayLine) return DayDescription(o, out, err, official);
+    if (o.Lunar) return LunarToGregorian(o, out, err, official);
+    if (o.YearView) return YearView(o, out, err, env, colour, official);
 
     MonthPage page = NewMonthPage(o.Variant);
     page.Extent = Extent;
     ComposePage(page, o.Variant, o.Date ? *o.Date : Today(err));
-    if (o.Json) out << RenderPageJson(page, o.Variant);
-    else out << RenderPageText(page, o.Variant, colour, ChooseLayout(env));
+    if (o.Json) out << RenderPageJson(page, o.Variant, official);
+    else out << RenderPageText(page, o.Variant, colour, ChooseLayout(env), official);
     return 0;
 }
 

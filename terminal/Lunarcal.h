@@ -51,6 +51,10 @@ struct LunarcalOptions {
     std::optional<int> RemindDays;
     // --day [DATE]: the day's description on one line.
     bool DayLine = false;
+    // --only CATEGORY[,CATEGORY...]: with --ics, only the events of those categories.
+    std::optional<std::vector<std::string>> OnlyCategories;
+    // --import-official-days FILE: stores a year of the office calendar.
+    std::optional<std::string> ImportOfficialDays;
 };
 
 // The options, or the one-line reason (without the "lunarcal: " prefix) why
@@ -87,9 +91,12 @@ PageLayout ChooseLayout(const LunarcalEnvironment& env);
 // terminal narrower than that, then 1.
 int YearViewColumns(const LunarcalEnvironment& env);
 
+class OfficialCalendar;
+// `official`: the office calendar's 休 and 班 beside the days (text) and each
+// cell's "day_off" and "official" (JSON); none without it.
 std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour,
-                           PageLayout layout = PageLayout::Full);
-std::string RenderPageJson(const MonthPage& page, PageVariant variant);
+                           PageLayout layout = PageLayout::Full, OfficialCalendar* official = nullptr);
+std::string RenderPageJson(const MonthPage& page, PageVariant variant, OfficialCalendar* official = nullptr);
 
 // A JSON string literal of the text: quote, backslash and control characters
 // escaped, every other character as UTF-8 (a lone surrogate becomes U+FFFD).

@@ -136,6 +136,7 @@ void LunarTray::CheckDay()
     const TDateTime today = clock_->Today();
     if (today != today_) {
         today_ = today;
+        SharedOfficialCalendar().Forget();  // a year imported since is read anew
         ReadAnniversaries();
         ShowToday();
         Remind();
@@ -180,7 +181,7 @@ void LunarTray::ShowToday()
         face_ = face;
         faceShown_ = true;
     }
-    const QString tip = ToQString(ToolTipOf(today_, anniversaries_));
+    const QString tip = ToQString(ToolTipOf(today_, anniversaries_, &SharedOfficialCalendar()));
     if (tip != icon_->toolTip()) icon_->setToolTip(tip);
 }
 
@@ -198,7 +199,7 @@ void LunarTray::Remind()
     if (state.Day != day) state = ReminderState{day, {}};
     std::vector<std::u16string> shown;
     for (const QString& line : state.Shown) shown.push_back(FromQString(line));
-    const std::vector<std::u16string> fresh = NotYetShown(ReminderLines(today_, anniversaries_), shown);
+    const std::vector<std::u16string> fresh = NotYetShown(ReminderLines(today_, anniversaries_, &SharedOfficialCalendar()), shown);
     if (fresh.empty()) return;
     reminding_ = true;
     // The body may be read as markup: the names in it are the user's text, not markup.

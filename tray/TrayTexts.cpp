@@ -9,6 +9,7 @@
 #include "DateCn.h"
 #include "DayText.h"
 #include "LunarToSolar.h"
+#include "OfficialDayTexts.h"
 
 namespace {
 
@@ -117,19 +118,24 @@ std::u16string WhenText(TDateTime day, TDateTime from)
     return text;
 }
 
-std::u16string ToolTipOf(TDateTime day, const AnniversaryFile& list)
+std::u16string ToolTipOf(TDateTime day, const AnniversaryFile& list, OfficialCalendar* official)
 {
-    std::u16string text = DayDescriptionOf(PageVariant::Dialog, day);
+    std::u16string text = WithOfficialDay(DayDescriptionOf(PageVariant::Dialog, day), official, day);
     for (const auto& name : AnniversaryNamesOn(list, day)) text += u" " + name;
+    if (official != nullptr)
+        if (const std::u16string notice = TomorrowNotice(day, *official); !notice.empty()) text += u"\n" + notice;
     if (const auto festival = NextFestival(day))
         text += u"\n下一個節日：" + festival->Name + u" " + WhenText(festival->Day, day);
     if (const auto term = NextSolarTerm(day)) text += u"\n下一個節氣：" + term->Name + u" " + WhenText(term->Day, day);
     if (const auto anniversary = NextStoredAnniversary(day + 1, list))
         text += u"\n下一個紀念日：" + anniversary->Name + u" " + WhenText(anniversary->Day, day);
+    if (official != nullptr)
+        if (const auto off = NextOfficialDayOff(day, *official))
+            text += u"\n下一個放假日：" + off->Name + u" " + WhenText(off->Day, day);
     return text;
 }
 
-std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& list)
+std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& list, OfficialCalendar* official)
 {
     std::vector<std::u16string> lines;
     for (const auto& name : FestivalsOf(day)) lines.push_back(u"今天是" + name);
@@ -144,6 +150,8 @@ std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& 
                             Number(parts.Day) + u"日，農曆" + LunarDateWords(entry.Day) + u"）");
         }
     }
+    if (official != nullptr)
+        if (std::u16string notice = TomorrowNotice(day, *official); !notice.empty()) lines.push_back(std::move(notice));
     return lines;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AnniversaryStore.h"
+#include "OfficialDayStore.h"
 #include "DatePlatform.h"
 #include "DayText.h"  // LunarDateWords
 
@@ -42,15 +43,19 @@ std::optional<ComingDay> NextStoredAnniversary(TDateTime day, const AnniversaryF
 // "9月25日（還有 12 天）", "今天", "明天".
 std::u16string WhenText(TDateTime day, TDateTime from);
 
-// The tooltip: the day's full description with the anniversaries of the day,
-// then the next festival, solar term and stored anniversary with the days left.
-std::u16string ToolTipOf(TDateTime day, const AnniversaryFile& list);
+// The tooltip: the day's full description with its official day and the
+// anniversaries of the day, tomorrow's day off or make-up workday, then the next
+// festival, solar term, stored anniversary and official day off with the days
+// left. `official`: Taiwan's office calendar (none: nothing of it).
+std::u16string ToolTipOf(TDateTime day, const AnniversaryFile& list, OfficialCalendar* official = nullptr);
 
 // The reminder of a day: one line a matter, each line standing alone, so that
 // a line shown once can be told from a new one. Today's festivals, holidays
 // and solar term, the stored anniversaries of today, then those falling in the
-// next list.RemindDays days. Empty when nothing is to be said.
-std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& list);
+// next list.RemindDays days, and tomorrow's day off or make-up workday of the
+// office calendar. Empty when nothing is to be said.
+std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& list,
+                                          OfficialCalendar* official = nullptr);
 // The title of a day's reminder: "農曆八月十五" with the Gregorian date.
 std::u16string ReminderTitle(TDateTime day);
 

@@ -223,10 +223,10 @@ private slots:
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("description");
         QTest::newRow("leap month") << QDate(2017, 7, 23) << u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs;
-        QTest::newRow("festival") << QDate(2017, 10, 10) << u"2017-10-10 星期二 農曆丁酉年八月廿一 雙十節"_qs;
+        QTest::newRow("festival") << QDate(2017, 10, 10) << u"2017-10-10 星期二 農曆丁酉年八月廿一 雙十節 放假：國慶日"_qs;
         QTest::newRow("solar term") << QDate(2017, 7, 22) << u"2017-07-22 星期六 農曆丁酉年六月廿九 大暑 23:15"_qs;
         QTest::newRow("outside the table") << QDate(2060, 3, 1) << u"2060-03-01 星期一"_qs;
-        QTest::newRow("February") << QDate(2017, 2, 28) << u"2017-02-28 星期二 農曆丁酉年二月初三 228紀念日"_qs;
+        QTest::newRow("February") << QDate(2017, 2, 28) << u"2017-02-28 星期二 農曆丁酉年二月初三 228紀念日 放假：和平紀念日"_qs;
     }
     void cellDescriptions()
     {

@@ -11,6 +11,7 @@
 
 #include "AnniversaryStore.h"
 #include "DateWin.h"
+#include "OfficialDayStore.h"
 #include "Unit1.h"
 #include "WindowChecks.h"
 #include "WindowTestSupport.h"
@@ -87,12 +88,15 @@ private slots:
     {
         QVERIFY(config_.isValid());
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        // The anniversaries alone; the office calendar has a test of its own.
+        SetSharedOfficialDaysFolders({});
         file_ = AnniversaryFilePath();
         QVERIFY(file_.string().rfind(config_.path().toStdString(), 0) == 0);
     }
     void cleanup()
     {
         std::filesystem::remove(file_);
+        SetSharedOfficialDaysFolders({});
         CleanUpAfterTest();
     }
 
@@ -164,6 +168,55 @@ private slots:
             QVERIFY(AccessibleText(CellOf(w, midAutumn), QAccessible::Description).endsWith(u" 媽媽生日"_qs));
             with = w.top->grab().toImage();
         }
+        QVERIFY(!without.isNull());
+        QCOMPARE(with, without);
+    }
+
+    // Both windows name the official day of Taiwan's office calendar as lunarcal
+    // --day does, and draw the same page with the data as without it.
+    void namedInDescriptionsPageUnchanged_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("official");  // what follows the page model's description
+        for (const auto& [name, variant] : {std::pair{"date dialog", PageVariant::Dialog}, {"touch calendar", PageVariant::Frame}}) {
+            const std::string n = name;
+            QTest::newRow((n + ", a weekday off").c_str()) << int(variant) << QDate(2025, 4, 4) << u" 放假：兒童節及民族掃墓節"_qs;
+            QTest::newRow((n + ", a make-up workday").c_str()) << int(variant) << QDate(2025, 2, 8) << u" 補行上班"_qs;
+            QTest::newRow((n + ", a plain Saturday").c_str()) << int(variant) << QDate(2025, 4, 5) << QString();
+            QTest::newRow((n + ", a year without data").c_str()) << int(variant) << QDate(2030, 4, 4) << QString();
+        }
+    }
+    void namedInDescriptionsPageUnchanged()
+    {
+        QFETCH(int, variant);
+        QFETCH(QDate, day);
+        QFETCH(QString, official);
+        const auto v = static_cast<PageVariant>(variant);
+        QImage without, with;
+        {
+            Window w = Open(v, day);
+            QCOMPARE(AccessibleText(CellOf(w, day), QAccessible::Description), DescriptionOf(v, day));
+            without = w.top->grab().toImage();
+        }
+        SetSharedOfficialDaysFolders({OFFICIAL_DAYS_DATA});
+        {
+            Window w = Open(v, day);
+            const QString expected = DescriptionOf(v, day) + official;
+            for (bool caption : {false, true})
+                QCOMPARE(AccessibleText(CellOf(w, day, caption), QAccessible::Description), expected);
+            TLabel* cell = CellOf(w, day);
+            QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(cell, &help);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), expected);
+            QGuiApplication::clipboard()->clear();
+            PressKeys(w.keys, u"Ctrl+C"_qs);
+            QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+            QToolTip::hideText();
+            with = w.top->grab().toImage();
+        }
+        SetSharedOfficialDaysFolders({});
         QVERIFY(!without.isNull());
         QCOMPARE(with, without);
     }

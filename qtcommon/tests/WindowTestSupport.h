@@ -10,6 +10,7 @@
 #include "DayText.h"
 #include "KeyNavigation.h"
 #include "Menus.h"
+#include "OfficialDayStore.h"
 #include "ScreenReader.h"
 #include "TextAndColours.h"
 
@@ -95,6 +96,11 @@ inline QStringList CheckedItems(const QMenu& menu)
 
 // The day's description, as the page model words it.
 inline QString DescriptionOf(PageVariant variant, QDate day) { return ToQString(DayDescriptionOf(variant, DateOf(day))); }
+// ... and the official day of the office calendar the windows read, as they name it.
+inline QString NamedDescriptionOf(PageVariant variant, QDate day)
+{
+    return ToQString(WithOfficialDay(DayDescriptionOf(variant, DateOf(day)), &SharedOfficialCalendar(), DateOf(day)));
+}
 
 
 // Records the events sent to screen readers for the days and the status
@@ -167,7 +173,7 @@ inline QString CheckDayList(QWidget& window, DayGrid* grid, PageVariant variant,
         QAccessibleInterface* item = list->child(d - 1);
         const QDate day(chosen.year(), chosen.month(), d);
         if (!item || item->role() != QAccessible::ListItem) return u"no list item for day "_qs + QString::number(d);
-        if (item->text(QAccessible::Name) != DescriptionOf(variant, day))
+        if (item->text(QAccessible::Name) != NamedDescriptionOf(variant, day))
             return u"day "_qs + QString::number(d) + u" is named "_qs + item->text(QAccessible::Name);
         if (item->parent() != list || list->indexOfChild(item) != d - 1) return u"day "_qs + QString::number(d) + u" is lost"_qs;
         if (item->state().selected != (day == chosen)) return u"day "_qs + QString::number(d) + u" selected wrongly"_qs;

@@ -1,10 +1,11 @@
-// The events the calendar export should hold, straight from the engine, one a
-// line: YYYYMMDD, a tab, the summary (newline and backslash escaped). For tests/ics_parse_test.py.
+// The events the calendar export should hold, straight from the engine and the
+// office calendar's shipped years, one a line: YYYYMMDD, a tab, the summary (newline and backslash escaped). For tests/ics_parse_test.py.
 //   ics_expect dialog|frame FROM TO [NAME=M-D]...
 #include <cstdio>
 #include <string>
 
 #include "Lunarcal.h"
+#include "OfficialDayStore.h"
 
 namespace {
 
@@ -33,6 +34,13 @@ int main(int argc, char** argv)
         } else {
             Print(d, NationalHoliday(true, DateDay(d), d));
             Print(d, Observance(true, DateDay(d), d));
+        }
+        // The office calendar: a named day off, a weekday off, a worked weekend day.
+        static OfficialCalendar official(OfficialDaysFolders());
+        if (const OfficialDay* day = official.Find(d)) {
+            const bool weekend = WeekdayNumber(d) == 1 || WeekdayNumber(d) == 7;
+            if (!day->DayOff && weekend) Print(d, day->Name.empty() ? u"補行上班" : day->Name);
+            else if (day->DayOff && (!weekend || !day->Name.empty())) Print(d, day->Name.empty() ? u"放假" : day->Name);
         }
     }
     for (int i = 4; i < argc; ++i) {

@@ -202,7 +202,7 @@ TEST(LunarcalJson, ContractShape)
         EXPECT_EQ(c.Keys(), (std::vector<std::string>{"index", "date", "visible", "day_text", "day_tag", "day_colour",
                                                        "day_size", "lunar_text", "lunar_tag", "lunar_colour",
                                                        "lunar_size", "background", "term_date", "term_time",
-                                                       "doubtful"}));
+                                                       "doubtful", "day_off", "official"}));
         EXPECT_EQ(c["index"].Int(), static_cast<long long>(i + 1));
     }
 }
@@ -387,6 +387,9 @@ TEST(LunarcalText, ColumnsStayAlignedWithCjkText)
             const DayCell& cell = page.Cell(i);
             std::string expectedDay = cell.Visible ? ToUtf8(cell.DayText) : "";
             if (page.Box.Cell == i) expectedDay = "[" + expectedDay + "]";
+            // The office calendar of February 2017: 1 補假, 18 調整上班 (a Saturday), 27 調整放假, 28 和平紀念日.
+            if (expectedDay == "1" || expectedDay == "27" || expectedDay == "[28]") expectedDay += "休";
+            if (expectedDay == "18") expectedDay += "班";
             EXPECT_EQ(daySlots[static_cast<std::size_t>(c)], expectedDay) << "cell " << i;
             EXPECT_EQ(captionSlots[static_cast<std::size_t>(c)], cell.Visible ? ToUtf8(cell.LunarText) : "")
                 << "cell " << i;
@@ -762,7 +765,7 @@ TEST(LunarcalLunar, LunarDateToGregorian)
         {{"--lunar", "2017-閏6-1"}, "2017-07-23 星期日 農曆丁酉年閏六月初一\n"},
         {{"--lunar=2017-l06-01"}, "2017-07-23 星期日 農曆丁酉年閏六月初一\n"},
         {{"--lunar", "2017-6-1"}, "2017-06-24 星期六 農曆丁酉年六月初一\n"},
-        {{"--lunar", "2017-8-15"}, "2017-10-04 星期三 農曆丁酉年八月十五 中秋節\n"},
+        {{"--lunar", "2017-8-15"}, "2017-10-04 星期三 農曆丁酉年八月十五 中秋節 放假：中秋節\n"},
         {{"--lunar", "1900-11-11"}, "1901-01-01 星期二 農曆庚子年十一月十一 元旦\n"},
         {{"--lunar", "2050-11-18"}, "2050-12-31 星期六 農曆庚午年十一月十八\n"},
         // The computed years after the tables, to 31 December 2100.
@@ -779,7 +782,8 @@ TEST(LunarcalLunar, LunarDateToGregorian)
     }
     const Json j = JsonOf({"--lunar", "2017-L6-1"});
     EXPECT_EQ(j.Keys(), (std::vector<std::string>{"date", "weekday", "lunar_year", "lunar_month", "leap", "lunar_day",
-                                                   "day_line", "description", "term_date", "term_time", "doubtful"}));
+                                                   "day_line", "description", "term_date", "term_time", "doubtful",
+                                                   "day_off", "official"}));
     EXPECT_EQ(j["date"].Str(), "2017-07-23");
     EXPECT_EQ(j["weekday"].Int(), 7);
     EXPECT_EQ(j["lunar_year"].Int(), 2017);
@@ -1043,7 +1047,8 @@ TEST(LunarcalDay, OneLineOrOneObject)
     };
     const Row rows[]{
         {{"--day", "2017-07-23"}, "2017-07-23 星期日 農曆丁酉年閏六月初一"},
-        {{"--day", "--variant", "frame", "2017-10-04"}, ToUtf8(DayDescriptionOf(PageVariant::Frame, D(2017, 10, 4)))},
+        {{"--day", "--variant", "frame", "2017-10-04"},
+         ToUtf8(DayDescriptionOf(PageVariant::Frame, D(2017, 10, 4))) + " 放假：中秋節"},
         {{"2017-10", "--day"}, ToUtf8(DayDescriptionOf(PageVariant::Dialog, D(2017, 10, 1)))},
         {{"--day", "1800-01-01"}, "1800-01-01 星期三 元旦"},  // outside the table: no lunar date
     };
@@ -1056,7 +1061,7 @@ TEST(LunarcalDay, OneLineOrOneObject)
     SetCurrentDateOverride(D(2024, 2, 10));
     const RunResult today = RunInProcess({"--day"});
     SetCurrentDateOverride(std::nullopt);
-    EXPECT_EQ(today.out, ToUtf8(DayDescriptionOf(PageVariant::Dialog, D(2024, 2, 10))) + "\n");
+    EXPECT_EQ(today.out, ToUtf8(DayDescriptionOf(PageVariant::Dialog, D(2024, 2, 10))) + " 放假：春節\n");
 
     const RunResult json = RunInProcess({"--day", "--json", "2017-07-23"});
     EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1) << json.out;

@@ -15,8 +15,10 @@ import icalendar
 lunarcal, ics_expect = sys.argv[1], sys.argv[2]
 # Names that need every kind of text escaping, and a leap-month 30th.
 ANNIVERSARIES = ['媽媽生日, "Mum"; \\ 農曆\n八月十五=8-15', '祭日=L6-30', 'Long ' + '名' * 59 + '=12-30']  # 64 characters, the longest name
-CATEGORIES = ('節氣', '農曆節日', '國定假日', '節日', '紀念日')
+CATEGORIES = ('節氣', '農曆節日', '國定假日', '節日', '紀念日', '放假', '補行上班')
+OFFICIAL = ('放假', '補行上班')  # the office calendar's, beside the engine's own
 failures = []
+official_events = collections.defaultdict(collections.Counter)  # by export
 uids_of = {}
 
 
@@ -55,6 +57,8 @@ def events_of(raw, label):
         categories = [str(c) for c in event['CATEGORIES'].cats] if 'CATEGORIES' in event else []
         check(len(categories) == 1 and categories[0] in CATEGORIES, '%s: CATEGORIES %r' % (label, categories))
         events.append((start.strftime('%Y%m%d'), str(event['SUMMARY']), str(event['UID'])))
+        if categories and categories[0] in OFFICIAL:
+            official_events[label][(start.strftime('%Y%m%d'), str(event['SUMMARY']))] += 1
     return events
 
 
@@ -75,7 +79,9 @@ for variant in ('dialog', 'frame'):
     for day, summary in [('20171004', '中秋節'), ('20130612', '端午節'), ('20170621', '夏至'), ('20240210', '春節'),
                          ('19010219', '春節'), ('20501231', None), ('20170823', None)]:
         if summary:
-            check(got[(day, summary)] == 1, '%s: no %s on %s' % (variant, summary, day))
+            check(got[(day, summary)] - official_events[variant][(day, summary)] == 1, '%s: no %s on %s' % (variant, summary, day))
+    for day, summary in [('20250208', '補行上班'), ('20250404', '兒童節及民族掃墓節'), ('20251225', '行憲紀念日')]:
+        check(official_events[variant][(day, summary)] > 0, '%s: no official %s on %s' % (variant, summary, day))
     check(got[('20171004', ANNIVERSARIES[0].rsplit('=', 1)[0])] == 1, variant + ': the escaped name did not come back')
     check(got[('20170821', '祭日')] == 1, variant + ': the leap 6th month 30th of 2017')     # leap month of 30 days
     check(got[('20180810', '祭日')] == 1, variant + ': 2018 has no leap 6th month, whose 6th has 29 days')
@@ -84,8 +90,8 @@ for variant in ('dialog', 'frame'):
 
     # The same event keeps its UID from export to export.
     part = events_of(export(variant, '2017..2018'), variant + ' 2017..2018')
-    whole = {(day, summary): uid for day, summary, uid in events}
-    check(len(part) > 0 and all(whole.get((day, summary)) == uid for day, summary, uid in part),
+    whole = {(day, summary, uid) for day, summary, uid in events}
+    check(len(part) > 0 and all((day, summary, uid) in whole for day, summary, uid in part),
           variant + ': UIDs differ between exports')
 
 # Both variants' exports imported into one calendar: an event that both hold
@@ -114,6 +120,20 @@ env = dict(os.environ, SOURCE_DATE_EPOCH='1700000000')
 first, second = export('frame', '2017..2018', env), export('frame', '2017..2018', env)
 check(first == second, 'SOURCE_DATE_EPOCH: the exports differ')
 check(b'DTSTAMP:20231114T221320Z\r\n' in first, 'SOURCE_DATE_EPOCH: not the DTSTAMP')
+
+# The office calendar alone (--only): its 78 days off of 2024-2027 that are not
+# plain weekends and its two make-up workdays, free time, nothing else.
+only = subprocess.run([lunarcal, '--ics', '2024..2027', '--only', '放假,補行上班'], check=True,
+                      stdout=subprocess.PIPE).stdout
+kinds = collections.Counter()
+for event in icalendar.Calendar.from_ical(only).walk('VEVENT'):
+    kinds[str(event['CATEGORIES'].cats[0])] += 1
+    check(str(event.get('TRANSP')) == 'TRANSPARENT', '--only: %s is not free time' % event['SUMMARY'])
+check(kinds == collections.Counter({'放假': 78, '補行上班': 2}), '--only 放假,補行上班: %r' % kinds)
+refused = subprocess.run([lunarcal, '--ics', '2024', '--only', '放假,假期'], stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE)
+check(refused.returncode == 2 and refused.stdout == b'' and "'假期'".encode() in refused.stderr,
+      '--only: an unknown category is not refused: %r' % (refused,))
 
 for f in failures[:30]:
     print('FAIL:', f)

@@ -1,0 +1,250 @@
+#include "OfficialDays.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <algorithm>
+#include <cstdio>
+
+#include "Arguments.h"
+
+namespace {
+
+constexpr std::size_t MaxNameLength = 64;  // characters; the longest name so far has 15
+
+bool Weekend(TDateTime date)
+{
+    const int weekday = WeekdayNumber(date);  // 1 Sunday .. 7 Saturday
+    return weekday == 1 || weekday == 7;
+}
+
+std::size_t LineOfOffset(std::string_view bytes, std::size_t offset)
+{
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) line += bytes[i] == '\n';
+    return line;
+}
+
+bool IsUtf8(std::string_view bytes, std::size_t& bad)
+{
+    std::size_t i = 0;
+    char32_t c;
+    while (i < bytes.size()) {
+        const std::size_t at = i;
+        if (!DecodeUtf8(bytes, i, c)) {
+            bad = at;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Big5 (the portal's cp950) to UTF-8; false with the offset of the first byte
+// that is not Big5.
+bool Cp950ToUtf8(std::string_view bytes, std::string& out, std::size_t& bad)
+{
+    const iconv_t cd = iconv_open("UTF-8", "CP950");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        bad = 0;
+        return false;
+    }
+    out.assign(bytes.size() * 3 / 2 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    bool done = true;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &to, &toLeft) != static_cast<std::size_t>(-1)) continue;
+        if (errno == E2BIG) {
+            const std::size_t used = static_cast<std::size_t>(to - out.data());
+            out.resize(out.size() * 2);
+            to = out.data() + used;
+            toLeft = out.size() - used;
+            continue;
+        }
+        bad = static_cast<std::size_t>(in - bytes.data());
+        done = false;
+        break;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    iconv_close(cd);
+    return done;
+}
+
+std::string_view Trimmed(std::string_view s)
+{
+    constexpr std::string_view wideSpace = "\xE3\x80\x80";  // U+3000
+    for (;;) {
+        if (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        else if (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+        else if (s.substr(0, 3) == wideSpace) s.remove_prefix(3);
+        else if (s.size() >= 3 && s.substr(s.size() - 3) == wideSpace) s.remove_suffix(3);
+        else return s;
+    }
+}
+
+// The fields of one CSV line; a field in double quotes may hold commas, and
+// "" stands for one quote.
+std::vector<std::string> Fields(std::string_view line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') fields.back() += '"', ++i;
+            else if (c == '"') quoted = false;
+            else fields.back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    for (std::string& f : fields) f = std::string(Trimmed(f));
+    return fields;
+}
+
+constexpr std::array<std::string_view, 7> WeekdayNames{"日", "一", "二", "三", "四", "五", "六"};  // 1 Sunday first
+
+std::string DateShown(int year, int month, int day)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+}
+
+bool ControlIn(std::u16string_view text)
+{
+    for (char16_t c : text)
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    return false;
+}
+
+}  // namespace
+
+OfficialYearReading ReadOfficialYear(std::string_view bytes)
+{
+    const auto fail = [](std::size_t line, std::string text) {
+        return OfficialYearReading{std::nullopt, {static_cast<int>(line), std::move(text)}};
+    };
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    std::size_t bad = 0;
+    std::string converted;
+    if (!IsUtf8(bytes, bad)) {
+        std::size_t big5Bad = 0;
+        if (!Cp950ToUtf8(bytes, converted, big5Bad))
+            return fail(LineOfOffset(bytes, std::max(bad, big5Bad)), "neither UTF-8 nor Big5 (cp950) text");
+        bytes = converted;
+    }
+
+    OfficialYear year;
+    std::vector<int> lineOfDay;  // 0: not yet seen
+    std::size_t lineNumber = 0, lastLine = 0;
+    bool first = true;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::string_view line = Trimmed(bytes.substr(start, end - start));
+        start = end + 1;
+        ++lineNumber;
+        if (line.empty()) continue;
+        lastLine = lineNumber;
+        const std::vector<std::string> f = Fields(line);
+        const bool dateFirst = f[0].size() == 8 && AllDigits(f[0]);
+        if (first && !dateFirst) {
+            // The header: 西元日期,星期,是否放假,備註 (its words vary from year to year).
+            first = false;
+            if (f.size() < 3 || line.find('<') != std::string_view::npos)
+                return fail(lineNumber, "not the office calendar's CSV (西元日期,星期,是否放假,備註): " + Quoted(line));
+            continue;
+        }
+        first = false;
+        if (f.size() < 3) return fail(lineNumber, "a day is 西元日期,星期,是否放假,備註, not " + Quoted(line));
+        if (!dateFirst) return fail(lineNumber, "the date must be YYYYMMDD, not " + Quoted(f[0]));
+        const int y = Number(std::string_view(f[0]).substr(0, 4)), m = Number(std::string_view(f[0]).substr(4, 2)),
+                  d = Number(std::string_view(f[0]).substr(6, 2));
+        if (y < 1 || m < 1 || m > 12 || d < 1 || d > MonthDays[IsLeapGregorianYear(static_cast<unsigned>(y))][m - 1])
+            return fail(lineNumber, "there is no day " + Quoted(f[0]));
+        if (year.Year == 0) {
+            year.Year = y;
+            year.Days.resize(IsLeapGregorianYear(static_cast<unsigned>(y)) ? 366 : 365);
+            lineOfDay.assign(year.Days.size(), 0);
+        } else if (y != year.Year) {
+            return fail(lineNumber, DateShown(y, m, d) + " is not of the year " + std::to_string(year.Year) +
+                                        ": one file holds one year");
+        }
+        const TDateTime date = MakeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m),
+                                        static_cast<std::uint16_t>(d));
+        const std::string_view weekday = WeekdayNames[static_cast<std::size_t>(WeekdayNumber(date) - 1)];
+        if (f[1] != weekday)
+            return fail(lineNumber, DateShown(y, m, d) + " is a 星期" + std::string(weekday) + ", not " + Quoted(f[1]));
+        if (f[2] != "0" && f[2] != "2")
+            return fail(lineNumber, "是否放假 must be 0 (a workday) or 2 (a day off), not " + Quoted(f[2]));
+        const std::size_t index = static_cast<std::size_t>(date - MakeDate(static_cast<std::uint16_t>(y), 1, 1));
+        if (lineOfDay[index] != 0)
+            return fail(lineNumber, DateShown(y, m, d) + " stands twice (first on line " +
+                                        std::to_string(lineOfDay[index]) + ")");
+        lineOfDay[index] = static_cast<int>(lineNumber);
+        OfficialDay& day = year.Days[index];
+        day.DayOff = f[2] == "2";
+        day.Name = FromUtf8(f.size() > 3 ? f[3] : std::string());
+        if (ControlIn(day.Name)) return fail(lineNumber, "the name " + Quoted(f[3]) + " holds a control character");
+        if (day.Name.size() > MaxNameLength)
+            return fail(lineNumber, "the name is longer than " + std::to_string(MaxNameLength) + " characters");
+    }
+    if (year.Year == 0) return fail(lastLine == 0 ? 1 : lastLine, lastLine == 0 ? "the file is empty" : "the file holds no day");
+    for (std::size_t i = 0; i < lineOfDay.size(); ++i)
+        if (lineOfDay[i] == 0) {
+            // Named at the line of the next day the file has, where it was due.
+            std::size_t at = lastLine;
+            for (std::size_t j = i + 1; j < lineOfDay.size(); ++j)
+                if (lineOfDay[j] != 0) {
+                    at = static_cast<std::size_t>(lineOfDay[j]);
+                    break;
+                }
+            const DateParts p = SplitDate(MakeDate(static_cast<std::uint16_t>(year.Year), 1, 1) + static_cast<double>(i));
+            return fail(at, DateShown(p.Year, p.Month, p.Day) + " is missing: every day of the year must stand once");
+        }
+    return {std::move(year), {}};
+}
+
+const OfficialDay& OfficialDayOn(const OfficialYear& year, TDateTime date)
+{
+    const auto index = static_cast<std::size_t>(date - MakeDate(static_cast<std::uint16_t>(year.Year), 1, 1));
+    return year.Days.at(index);
+}
+
+OfficialMark OfficialMarkOf(const OfficialDay& day, TDateTime date)
+{
+    if (Weekend(date)) return day.DayOff ? OfficialMark::None : OfficialMark::MakeUpWorkday;
+    return day.DayOff ? OfficialMark::DayOff : OfficialMark::None;
+}
+
+std::u16string OfficialMarkText(OfficialMark mark)
+{
+    switch (mark) {
+    case OfficialMark::DayOff: return u"休";
+    case OfficialMark::MakeUpWorkday: return u"班";
+    case OfficialMark::None: break;
+    }
+    return {};
+}
+
+std::u16string OfficialDayText(const OfficialDay& day, TDateTime date)
+{
+    if (day.DayOff) {
+        if (!day.Name.empty()) return u"放假：" + day.Name;
+        return Weekend(date) ? std::u16string() : u"放假";
+    }
+    if (Weekend(date)) {
+        const std::u16string text = u"補行上班";
+        return day.Name.empty() || day.Name == text ? text : text + u"：" + day.Name;
+    }
+    return day.Name;
+}

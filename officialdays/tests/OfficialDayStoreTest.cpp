@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "OfficialDayStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TDateTime Day(int y, int m, int d)
+{
+    return MakeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d));
+}
+
+const fs::path Data = OFFICIAL_DAYS_DATA;
+
+// A scratch folder of its own for each test, removed after it.
+class OfficialStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "officialdays-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        imported = root / "imported";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // 2025 as first published: without the reissue's three days off.
+    std::string FirstIssueOf2025() const
+    {
+        std::string text = FileBytes(Data / "2025.csv");
+        for (const char* day : {"20250929,一,2,補假", "20251024,五,2,補假", "20251225,四,2,行憲紀念日"}) {
+            const std::size_t at = text.find(day);
+            EXPECT_NE(at, std::string::npos) << day;
+            text.replace(at, std::string(day).size(), std::string(day).substr(0, 13) + "0,");
+        }
+        return text;
+    }
+
+    fs::path root, imported;
+};
+
+}  // namespace
+
+TEST_F(OfficialStore, ReissuedYearReplacesTheImportedOne)
+{
+    const fs::path first = root / "first.csv", reissue = root / "reissue.csv";
+    Write(first, FirstIssueOf2025());
+    Write(reissue, FileBytes(Data / "2025.csv"));
+
+    ImportOutcome outcome = ImportOfficialYear(first, imported);
+    ASSERT_EQ(outcome.Result, ImportResult::Done) << outcome.Message;
+    EXPECT_EQ(outcome.Year, 2025);
+    EXPECT_FALSE(outcome.Replaced);
+    OfficialCalendar calendar({imported, Data});
+    ASSERT_NE(calendar.Find(Day(2025, 9, 29)), nullptr);
+    EXPECT_FALSE(calendar.Find(Day(2025, 9, 29))->DayOff) << "the user's import comes before the shipped year";
+
+    outcome = ImportOfficialYear(reissue, imported);
+    ASSERT_EQ(outcome.Result, ImportResult::Done) << outcome.Message;
+    EXPECT_TRUE(outcome.Replaced);
+    EXPECT_EQ(FileBytes(imported / "2025.csv"), FileBytes(Data / "2025.csv"));
+    calendar.Forget();
+    EXPECT_TRUE(calendar.Find(Day(2025, 9, 29))->DayOff);
+    EXPECT_EQ(calendar.Find(Day(2025, 12, 25))->Name, u"行憲紀念日");
+    // Nothing but the year and the lock is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(imported)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".lock", "2025.csv"}));
+}
+
+TEST_F(OfficialStore, RefusedAndMissingFilesChangeNothing)
+{
+    ASSERT_EQ(ImportOfficialYear(Data / "2024.csv", imported).Result, ImportResult::Done);
+    const std::string stored = FileBytes(imported / "2024.csv");
+    struct Row {
+        const char* what;
+        std::string bytes;  // nothing written: the file is missing
+        ImportResult result;
+        std::string message;
+    } rows[] = {
+        {"a bad flag", [&] {
+             std::string t = FileBytes(Data / "2024.csv");
+             t.replace(t.find("20240105,五,0,"), 15, "20240105,五,7,");
+             return t;
+         }(),
+         ImportResult::Refused, "bad.csv:6: 是否放假 must be 0"},
+        {"empty", "", ImportResult::Refused, "bad.csv:1: the file is empty"},
+        {"far too large", std::string(2 << 20, ','), ImportResult::Refused, "bad.csv:1: the file has 2097152 bytes"},
+        {"missing", "-", ImportResult::IoError, "cannot read " + (root / "bad.csv").string() + ": No such file"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove(root / "bad.csv");
+        if (r.bytes != "-") Write(root / "bad.csv", r.bytes);
+        const ImportOutcome outcome = ImportOfficialYear(root / "bad.csv", imported);
+        EXPECT_EQ(outcome.Result, r.result);
+        EXPECT_NE(outcome.Message.find(r.message), std::string::npos) << outcome.Message;
+        EXPECT_EQ(outcome.Message.find('\n'), std::string::npos);
+        EXPECT_EQ(FileBytes(imported / "2024.csv"), stored);
+    }
+}
+
+TEST_F(OfficialStore, TwoImportsAtOnceLeaveOneWholeFile)
+{
+    const fs::path first = root / "first.csv", reissue = root / "reissue.csv";
+    const std::string a = FirstIssueOf2025(), b = FileBytes(Data / "2025.csv");
+    Write(first, a);
+    Write(reissue, b);
+    for (int round = 0; round < 20; ++round) {
+        std::thread one([&] { EXPECT_EQ(ImportOfficialYear(first, imported).Result, ImportResult::Done); });
+        std::thread two([&] { EXPECT_EQ(ImportOfficialYear(reissue, imported).Result, ImportResult::Done); });
+        one.join();
+        two.join();
+        const std::string stored = FileBytes(imported / "2025.csv");
+        ASSERT_TRUE(stored == a || stored == b) << "round " << round;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(imported), fs::directory_iterator()), 2) << "no temporary file left";
+}
+
+// Years are read when asked for, from the first folder that holds a usable
+// file; a bad file is passed over and noted.
+TEST_F(OfficialStore, LooksUpYearsLazilyInOrder)
+{
+    const fs::path user = root / "user", shipped = root / "shipped";
+    Write(user / "2026.csv", "<html><body>not found</body></html>\n");
+    Write(shipped / "2026.csv", FileBytes(Data / "2026.csv"));
+    Write(shipped / "2027.csv", "broken\n");
+    Write(shipped / "2030.csv", FileBytes(Data / "2027.csv"));  // the wrong year under a year's name
+    OfficialCalendar calendar({user, shipped});
+
+    ASSERT_NE(calendar.Find(Day(2026, 2, 16)), nullptr);
+    EXPECT_EQ(calendar.Find(Day(2026, 2, 16))->Name, u"農曆除夕");
+    ASSERT_EQ(calendar.Problems().size(), 1u);
+    EXPECT_EQ(calendar.Problems()[0].rfind((user / "2026.csv").string() + ":1: not the office calendar's CSV", 0), 0u)
+        << calendar.Problems()[0];
+    EXPECT_EQ(calendar.Find(Day(2028, 1, 1)), nullptr);
+    EXPECT_EQ(calendar.Problems().size(), 1u) << "2027 is not read before it is asked for";
+    EXPECT_EQ(calendar.Find(Day(2027, 1, 1)), nullptr);
+    EXPECT_EQ(calendar.Find(Day(2030, 1, 1)), nullptr);
+    ASSERT_EQ(calendar.Problems().size(), 3u);
+    EXPECT_NE(calendar.Problems()[2].find("holds the year 2027, not 2030"), std::string::npos);
+}
+
+TEST(OfficialFolders, UserImportsFirstThenTheShippedOnes)
+{
+    const char* savedHome = std::getenv("XDG_DATA_HOME");
+    const char* savedDirs = std::getenv("XDG_DATA_DIRS");
+    const std::string keepHome = savedHome ? savedHome : "", keepDirs = savedDirs ? savedDirs : "";
+    setenv("XDG_DATA_HOME", "/home/u/data", 1);
+    setenv("XDG_DATA_DIRS", "/opt/a/share:relative/share:/usr/share", 1);
+    const std::vector<fs::path> folders = OfficialDaysFolders();
+    ASSERT_GE(folders.size(), 3u);
+    EXPECT_EQ(folders.front(), "/home/u/data/lunar-calendar/official-days");
+    EXPECT_EQ(folders[folders.size() - 2], "/opt/a/share/lunar-calendar/official-days");
+    EXPECT_EQ(folders.back(), "/usr/share/lunar-calendar/official-days");
+    // The tests run one folder below the build folder, where the years are copied.
+    OfficialCalendar calendar(folders);
+    ASSERT_NE(calendar.Find(Day(2025, 4, 4)), nullptr);
+    EXPECT_TRUE(calendar.Find(Day(2025, 4, 4))->DayOff);
+    setenv("XDG_DATA_HOME", "relative", 1);
+    unsetenv("XDG_DATA_DIRS");
+    EXPECT_NE(OfficialDaysFolders().front(), "relative/lunar-calendar/official-days");
+    EXPECT_EQ(OfficialDaysFolders().back(), "/usr/share/lunar-calendar/official-days");
+    savedHome ? setenv("XDG_DATA_HOME", keepHome.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    savedDirs ? setenv("XDG_DATA_DIRS", keepDirs.c_str(), 1) : unsetenv("XDG_DATA_DIRS");
+}

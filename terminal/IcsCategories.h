@@ -1,0 +1,15 @@
+// The kinds of event the calendar export writes, each with the CATEGORIES
+// text it carries (in the texts' language): what --only chooses from.
+#pragma once
+
+#include <string_view>
+
+struct IcsCategory {
+    std::string_view Kind;  // CalendarEvent::Kind
+    std::string_view Name;  // CATEGORIES
+};
+
+inline constexpr IcsCategory IcsCategories[] = {
+    {"term", "節氣"},       {"festival", "農曆節日"},     {"holiday", "國定假日"}, {"observance", "節日"},
+    {"anniversary", "紀念日"}, {"day-off", "放假"}, {"make-up-workday", "補行上班"},
+};

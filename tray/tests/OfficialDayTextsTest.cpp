@@ -1,0 +1,106 @@
+// What the status icon says of Taiwan's office calendar: the day before a
+// weekday off or a make-up workday, and the next day off, from the shipped years.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "OfficialDayTexts.h"
+#include "TrayTexts.h"
+
+namespace {
+
+TDateTime Day(int y, int m, int d)
+{
+    return MakeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d));
+}
+
+const std::filesystem::path Shipped = OFFICIAL_DAYS_DATA;
+
+OfficialCalendar& ShippedYears()
+{
+    static OfficialCalendar calendar({Shipped});
+    return calendar;
+}
+
+}  // namespace
+
+TEST(OfficialDayTexts, TheDayBefore)
+{
+    struct Row {
+        TDateTime today;
+        std::u16string notice;
+    } rows[] = {
+        {Day(2025, 2, 7), u"明天補行上班：星期六要上班"},
+        {Day(2017, 2, 17), u"明天補行上班：星期六要上班"},  // 調整上班 in the data
+        {Day(2025, 4, 3), u"明天放假：兒童節及民族掃墓節"},
+        {Day(2025, 1, 26), u"明天放假：小年夜"},              // a Sunday before a Monday off
+        {Day(2025, 9, 28), u"明天放假：補假"},                // added by the reissue
+        {Day(2026, 2, 13), u""},                              // tomorrow a Saturday off: nothing to say
+        {Day(2025, 2, 8), u""},                               // tomorrow a plain Sunday
+        {Day(2025, 2, 9), u""},                               // tomorrow a plain Monday
+        {Day(2027, 12, 31), u""},                             // tomorrow without data
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(ToUtf8(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, r.today)));
+        EXPECT_EQ(TomorrowNotice(r.today, ShippedYears()), r.notice);
+        // The notice is a line of the day's reminder, sent once through the state file.
+        const std::vector<std::u16string> lines = ReminderLines(r.today, AnniversaryFile{}, &ShippedYears());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), r.notice), r.notice.empty() ? 0 : 1);
+        const std::u16string tip = ToolTipOf(r.today, AnniversaryFile{}, &ShippedYears());
+        if (!r.notice.empty()) {
+            EXPECT_NE(tip.find(u"\n" + r.notice + u"\n"), std::u16string::npos);
+        }
+    }
+}
+
+// Every day of 2017-2027: the day before each weekday off and each make-up
+// workday has its notice, and no other day has one.
+TEST(OfficialDayTexts, EveryShippedDayBefore)
+{
+    for (int year = 2017; year <= 2027; ++year) {
+        std::ifstream in(Shipped / (std::to_string(year) + ".csv"), std::ios::binary);
+        std::string line;
+        std::getline(in, line);  // the header
+        int noticed = 0, due = 0;
+        while (std::getline(in, line)) {
+            const bool off = line.find(",2,") != std::string::npos;
+            const bool weekend = line.find(",六,") != std::string::npos || line.find(",日,") != std::string::npos;
+            const TDateTime date = Day(std::stoi(line.substr(0, 4)), std::stoi(line.substr(4, 2)), std::stoi(line.substr(6, 2)));
+            const std::u16string notice = TomorrowNotice(date - 1, ShippedYears());
+            due += off != weekend;
+            noticed += !notice.empty();
+            EXPECT_EQ(notice.empty(), off == weekend) << line;
+            EXPECT_EQ(notice.rfind(off ? u"明天放假" : u"明天補行上班", 0), notice.empty() ? std::u16string::npos : 0u) << line;
+        }
+        EXPECT_EQ(noticed, due) << year;
+    }
+}
+
+TEST(OfficialDayTexts, TheNextDayOffInTheToolTip)
+{
+    struct Row {
+        TDateTime today;
+        std::u16string line;  // "" for none
+    } rows[] = {
+        {Day(2025, 3, 20), u"下一個放假日：補假 4月3日（還有 14 天）"},
+        {Day(2025, 2, 7), u"下一個放假日：和平紀念日 2月28日（還有 21 天）"},
+        {Day(2026, 2, 13), u"下一個放假日：小年夜 2月15日（還有 2 天）"},  // a named Sunday off counts
+        {Day(2027, 12, 31), u""},                                           // no data after it
+    };
+    for (const Row& r : rows) {
+        const std::u16string tip = ToolTipOf(r.today, AnniversaryFile{}, &ShippedYears());
+        const std::size_t at = tip.find(u"下一個放假日：");
+        if (r.line.empty()) {
+            EXPECT_EQ(at, std::u16string::npos) << ToUtf8(tip);
+        } else {
+            ASSERT_NE(at, std::u16string::npos) << ToUtf8(tip);
+            EXPECT_EQ(tip.substr(at), r.line);
+        }
+    }
+    // The first line names today's official day as --day does.
+    const std::u16string tip = ToolTipOf(Day(2025, 4, 4), AnniversaryFile{}, &ShippedYears());
+    EXPECT_EQ(tip.substr(0, tip.find(u'\n')).substr(tip.find(u"放假")), u"放假：兒童節及民族掃墓節");
+    // Without the office calendar the tooltip stays as it was.
+    EXPECT_EQ(ToolTipOf(Day(2025, 4, 3), AnniversaryFile{}).find(u"放假"), std::u16string::npos);
+}
