@@ -1,5 +1,6 @@
 #include "LunarToSolar.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
@@ -80,4 +81,25 @@ std::optional<TDateTime> LunarAnniversary(int lunarYear, int month, bool leap, i
         r = LunarToSolar(wanted, extent);
     }
     return r.Date;
+}
+
+std::optional<TDateTime> NextLunarAnniversary(const LunarDate& day, TDateTime from, LunarExtent extent) noexcept
+{
+    const TDateTime last = LastDay(extent);
+    if (day.Day < 1 || day.Day > 30 || from > last) return std::nullopt;
+    from = std::max(from, FirstDay);
+    if (day.Month == EveryLunarMonth) {
+        const auto dayOf = [extent](TDateTime t) { return std::abs(LunarDateCode(t, extent)) % 100; };
+        for (TDateTime t = from; t <= last; t += 1) {  // a lunar month is 29 or 30 days: a short walk
+            const int d = dayOf(t);
+            if (d == day.Day || (day.Day == 30 && d == 29 && t < last && dayOf(t + 1) == 1)) return t;
+        }
+        return std::nullopt;
+    }
+    // The day in the lunar year of `from`, or else in the next one.
+    const int year = LunarDateOf(from, extent)->Year;
+    for (int y = year; y <= year + 1; ++y)
+        if (const auto date = LunarAnniversary(y, day.Month, day.Leap, day.Day, extent); date && *date >= from)
+            return date;
+    return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FolkFestivals.h"
+
 namespace {
 
 constexpr std::array<std::u16string_view, 8> WeekdayNames{u"", u"星期日", u"星期一", u"星期二",
@@ -74,6 +76,7 @@ std::u16string DayDescriptionOf(PageVariant variant, TDateTime date, LunarExtent
     std::u16string text = DayLineOf(date, extent);
     const std::int32_t day = DateDay(date);
     AppendItem(text, LunarFestival(date, extent));
+    for (const FolkFestival& folk : FolkFestivalsOn(date, extent)) AppendItem(text, std::u16string(folk.Name));
     if (variant == PageVariant::Dialog) {
         AppendItem(text, HolidayName(day, date));
     } else {
@@ -81,5 +84,12 @@ std::u16string DayDescriptionOf(PageVariant variant, TDateTime date, LunarExtent
         AppendItem(text, Observance(true, day, date));
     }
     AppendItem(text, SolarTermWithMoment(date, extent));
+    AppendItem(text, DoubtfulDayNote(date, extent));
     return text;
+}
+
+std::u16string DoubtfulDayNote(TDateTime date, LunarExtent extent)
+{
+    if (!IsDoubtfulDay(date, extent)) return {};
+    return u"日期存疑：" + std::u16string(DoubtReason);
 }

@@ -51,6 +51,11 @@ struct LunarcalOptions {
     std::optional<int> RemindDays;
     // --day [DATE]: the day's description on one line.
     bool DayLine = false;
+    // The text views' weeks, with ncal's letters: -M Monday first (-S Sunday
+    // first, the default), -w ISO 8601 week numbers beside each week.
+    bool MondayFirst = false;
+    bool WeekStartGiven = false;
+    bool WeekNumbers = false;
 };
 
 // The options, or the one-line reason (without the "lunarcal: " prefix) why
@@ -81,14 +86,22 @@ LunarcalEnvironment ProcessEnvironment(int fd);
 
 // The month page: Full is 70 columns wide, Compact 35 (each day in 5 columns,
 // captions cut to 4). Full unless the output is a terminal narrower than 70.
+// Week numbers (-w) add 3 columns to a month.
 enum class PageLayout { Full, Compact };
-PageLayout ChooseLayout(const LunarcalEnvironment& env);
-// Months a row in the year view: 3 (111 columns) unless the output is a
-// terminal narrower than that, then 1.
-int YearViewColumns(const LunarcalEnvironment& env);
+PageLayout ChooseLayout(const LunarcalEnvironment& env, bool weekNumbers = false);
+// Months a row in the year view: 3 (111 columns, 120 with week numbers)
+// unless the output is a terminal narrower than that, then 1.
+int YearViewColumns(const LunarcalEnvironment& env, bool weekNumbers = false);
+
+// How a text view lays out its weeks: Sunday or Monday first, with or
+// without the ISO 8601 week number at the head of each week.
+struct WeekLayout {
+    bool MondayFirst = false;
+    bool Numbers = false;
+};
 
 std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour,
-                           PageLayout layout = PageLayout::Full);
+                           PageLayout layout = PageLayout::Full, WeekLayout weeks = {});
 std::string RenderPageJson(const MonthPage& page, PageVariant variant);
 
 // A JSON string literal of the text: quote, backslash and control characters
