@@ -8,6 +8,7 @@
 #include "CalendarTables.h"
 #include "DateCn.h"
 #include "DayText.h"
+#include "FolkFestivals.h"
 #include "LunarToSolar.h"
 
 namespace {
@@ -76,9 +77,9 @@ IconFace IconFaceOf(TDateTime day)
 std::u16string LunarDateWords(const LunarDate& date)
 {
     std::u16string words;
-    if (date.Month < 1 || date.Month > 12 || date.Day < 1 || date.Day > 30) return words;
+    if (date.Month < EveryLunarMonth || date.Month > 12 || date.Day < 1 || date.Day > 30) return words;
     if (date.Leap) words += LeapMonthMarker;
-    words += MonthWords.at(static_cast<std::size_t>(date.Month));
+    words += date.Month == EveryLunarMonth ? u"每月" : MonthWords.at(static_cast<std::size_t>(date.Month));
     words += LunarDayNames.at(static_cast<std::size_t>(date.Day));
     return words;
 }
@@ -147,6 +148,7 @@ std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& 
 {
     std::vector<std::u16string> lines;
     for (const auto& name : FestivalsOf(day)) lines.push_back(u"今天是" + name);
+    for (const FolkFestival& folk : FolkFestivalsOn(day)) lines.push_back(u"今天是" + std::u16string(folk.Name));
     for (const auto& entry : AnniversariesOn(list, day))
         lines.push_back(u"今天是" + FromUtf8(entry.Name) + u"（農曆" + LunarDateWords(entry.Day) + u"）");
     const int ahead = std::clamp(list.RemindDays, 0, LongestRemindDays);

@@ -23,7 +23,8 @@ struct IconFace {
 };
 IconFace IconFaceOf(TDateTime day);
 
-// A lunar date in words: "八月十五", "閏六月初一" (the year left out).
+// A lunar date in words: "八月十五", "閏六月初一", "每月初一" for a day of
+// every month (the year left out).
 std::u16string LunarDateWords(const LunarDate& date);
 
 // The festivals, holidays and solar term of a day, as the date dialog names them.
@@ -50,8 +51,8 @@ std::u16string ToolTipOf(TDateTime day, const AnniversaryFile& list);
 
 // The reminder of a day: one line a matter, each line standing alone, so that
 // a line shown once can be told from a new one. Today's festivals, holidays
-// and solar term, the stored anniversaries of today, then those falling in the
-// next list.RemindDays days. Empty when nothing is to be said.
+// and solar term, its folk festivals, the stored anniversaries of today, then
+// those falling in the next list.RemindDays days. Empty when nothing is to be said.
 std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& list);
 // The title of a day's reminder: "農曆八月十五" with the Gregorian date.
 std::u16string ReminderTitle(TDateTime day);
