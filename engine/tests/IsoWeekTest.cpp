@@ -16,20 +16,6 @@ std::string Shown(const IsoWeek& w)
     return text;
 }
 
-std::string Strftime(TDateTime date)
-{
-    const DateParts p = SplitDate(date);
-    std::tm tm{};
-    tm.tm_year = p.Year - 1900;
-    tm.tm_mon = p.Month - 1;
-    tm.tm_mday = p.Day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    timegm(&tm);  // fills in the weekday and the day of the year
-    char text[16];
-    std::strftime(text, sizeof text, "%G-W%V", &tm);
-    return text;
-}
 
 TEST(IsoWeek, TheYearsTurns)
 {
@@ -53,9 +39,9 @@ TEST(IsoWeek, TheYearsTurns)
         {D(9999, 12, 31), "9999-W52"},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(Shown(IsoWeekOf(r.date)), r.week) << Strftime(r.date);
+        EXPECT_EQ(Shown(IsoWeekOf(r.date)), r.week) << Strftime(r.date, "%G-W%V");
         if (DateYear(r.date) >= 1000) {
-            EXPECT_EQ(Strftime(r.date), r.week);  // %G does not pad
+            EXPECT_EQ(Strftime(r.date, "%G-W%V"), r.week);  // %G does not pad
         }
     }
 }
@@ -63,7 +49,7 @@ TEST(IsoWeek, TheYearsTurns)
 // Every day of 1901-2100 as glibc counts it.
 TEST(IsoWeek, EveryDayAsStrftimeCountsIt)
 {
-    for (TDateTime t = D(1901, 1, 1); t <= D(2100, 12, 31); t += 1) ASSERT_EQ(Shown(IsoWeekOf(t)), Strftime(t));
+    for (TDateTime t = D(1901, 1, 1); t <= D(2100, 12, 31); t += 1) ASSERT_EQ(Shown(IsoWeekOf(t)), Strftime(t, "%G-W%V"));
 }
 
 }  // namespace

@@ -39,20 +39,6 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// The C library's own week count of a day: "%G-W%V", "%V" or "%u".
-std::string Strftime(TDateTime date, const char* format)
-{
-    const DateParts p = SplitDate(date);
-    std::tm tm{};
-    tm.tm_year = p.Year - 1900;
-    tm.tm_mon = p.Month - 1;
-    tm.tm_mday = p.Day;
-    tm.tm_hour = 12;
-    timegm(&tm);
-    char text[16];
-    std::strftime(text, sizeof text, format, &tm);
-    return text;
-}
 
 // ---- weeks ------------------------------------------------------------------------
 
