@@ -44,7 +44,7 @@ constexpr const char* Usage =
     "                     today when absent. Years 1 to 9999; lunar texts for 1901-2100.\n"
     "  -y, --year [YEAR]  the twelve months of YEAR (this year when absent), three to\n"
     "                     a row when they fit, today marked; --json: the twelve pages\n"
-    "  -M, -S             weeks from Monday, from Sunday (the default), as ncal's\n"
+    "  -M, -S             weeks from Monday, or from Sunday (the default), as in ncal\n"
     "  -w                 the ISO 8601 week number at the head of each week (three\n"
     "                     columns more; a year three months to a row needs 120)\n"
     "  --day [DATE]       the day (today when absent) in words on one line, as Ctrl+C\n"
