@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <ostream>
+#include <span>
 #include <sstream>
 
 #include "DayText.h"
@@ -286,16 +287,17 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
     return lines;
 }
 
-// The line under a month's grid that names its doubtful days: "日期存疑：
-// 9月28日、9月29日（…）"; empty when the month has none.
-std::string DoubtLine(const MonthPage& page)
+// The line under the grids that names their doubtful days: "日期存疑：
+// 9月28日、9月29日（…）"; empty when they have none.
+std::string DoubtLine(std::span<const MonthPage> pages)
 {
     std::u16string days;
-    for (int i = 1; i <= CellCount; ++i)
-        if (const auto date = CellDate(page, i); date && IsDoubtfulDay(*date, Extent)) {
-            if (!days.empty()) days += u"、";
-            days += IntegerText(DateMonth(*date)) + u"月" + IntegerText(DateDay(*date)) + u"日";
-        }
+    for (const MonthPage& page : pages)
+        for (int i = 1; i <= CellCount; ++i)
+            if (const auto date = CellDate(page, i); date && IsDoubtfulDay(*date, Extent)) {
+                if (!days.empty()) days += u"、";
+                days += IntegerText(DateMonth(*date)) + u"月" + IntegerText(DateDay(*date)) + u"日";
+            }
     if (days.empty()) return {};
     return ToUtf8(u"日期存疑：" + days + u"（" + std::u16string(DoubtReason) + u"）");
 }
@@ -495,6 +497,7 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
             out << TrimEnd(text) << "\n";
         }
     }
+    if (const std::string doubt = DoubtLine(pages); !doubt.empty()) out << "\n" << doubt << "\n";
     return 0;
 }
 
@@ -799,7 +802,7 @@ std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colo
         out << TrimEnd(line) << "\n";
     out << "\n" << ToUtf8(page.StarSignLine) << "\n" << ToUtf8(page.ChineseDateLine) << "\n"
         << ToUtf8(page.FestivalLine) << "\n";
-    if (const std::string doubt = DoubtLine(page); !doubt.empty()) out << doubt << "\n";
+    if (const std::string doubt = DoubtLine({&page, 1}); !doubt.empty()) out << doubt << "\n";
     return out.str();
 }
 

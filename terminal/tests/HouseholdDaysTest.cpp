@@ -199,6 +199,11 @@ TEST(LunarcalHousehold, DoubtUnderTheGrid)
 {
     const std::vector<std::string> february = Lines(Lunarcal({"--color=never", "2083-02"}).out);
     EXPECT_EQ(february.back(), "日期存疑：2月3日、2月4日（朔或節氣時刻距午夜不到五分鐘，其他曆書可能相差一天）");
+    // The year names the doubtful days of all its months, under the twelve.
+    const std::vector<std::string> year = Lines(Lunarcal({"--color=never", "-y", "2084"}).out);
+    EXPECT_EQ(year.back(), "日期存疑：3月19日、3月20日、6月4日、6月5日（朔或節氣時刻距午夜不到五分鐘，其他曆書可能相差一天）");
+    EXPECT_EQ(Lines(Lunarcal({"--color=never", "-y", "2083"}).out).back().find("日期存疑：2月3日、2月4日（"), 0u);
+    EXPECT_EQ(Lunarcal({"--color=never", "-y", "2027"}).out.find("存疑"), std::string::npos);
     const std::vector<std::string> march = Lines(Lunarcal({"--color=never", "2083-03"}).out);
     EXPECT_EQ(march.back(), "");  // the festival line, as ever
     const std::vector<std::string> august = Lines(Lunarcal({"--color=never", "2025-09-06"}).out);
