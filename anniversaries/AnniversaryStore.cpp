@@ -332,8 +332,8 @@ std::optional<StoredAnniversary> ParseAnniversaryEntry(std::string_view text, st
 std::string AnniversaryDayText(const StoredAnniversary& entry)
 {
     if (!entry.DayText.empty()) return entry.DayText;
-    return (entry.Day.Leap ? std::string(LeapMark) : "") + std::to_string(entry.Day.Month) + "-" +
-           std::to_string(entry.Day.Day);
+    const std::string month = entry.Day.Month == EveryLunarMonth ? "*" : std::to_string(entry.Day.Month);
+    return (entry.Day.Leap ? std::string(LeapMark) : "") + month + "-" + std::to_string(entry.Day.Day);
 }
 
 StoreResult AddAnniversary(const fs::path& file, const StoredAnniversary& entry, std::string& reason)
@@ -410,15 +410,12 @@ StoreResult SetRemindDays(const fs::path& file, int days, std::string& reason)
 std::vector<StoredAnniversary> AnniversariesOn(const AnniversaryFile& list, TDateTime date, LunarExtent extent)
 {
     std::vector<StoredAnniversary> found;
-    const std::optional<LunarDate> lunar = LunarDateOf(date, extent);
-    if (!lunar) return found;
     for (const StoredAnniversary& a : list.Anniversaries)
-        if (const auto day = LunarAnniversary(lunar->Year, a.Day.Month, a.Day.Leap, a.Day.Day, extent); day && *day == date)
-            found.push_back(a);
+        if (NextLunarAnniversary(a.Day, date, extent) == date) found.push_back(a);
     return found;
 }
 
 std::optional<TDateTime> NextAnniversaryDate(const StoredAnniversary& entry, TDateTime from, LunarExtent extent)
 {
-    return NextLunarAnniversary(entry.Day.Month, entry.Day.Leap, entry.Day.Day, from, extent);
+    return NextLunarAnniversary(entry.Day, from, extent);
 }

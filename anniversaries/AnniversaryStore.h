@@ -4,6 +4,7 @@
 //   # comments and blank lines are kept as they stand
 //   媽媽生日=8-15
 //   祖父忌日=閏6-3        (a leap month: 閏 or L before the month)
+//   初一拜拜=*-1          (every lunar month, leap months included)
 //   remind-days: 3
 //
 // One anniversary a line, NAME=M-D as lunarcal's --anniversary takes it. A line
@@ -25,7 +26,8 @@ inline constexpr std::size_t MaxAnniversaryNameLength = 64;
 // The largest number of days ahead a reminder may look.
 inline constexpr int MaxRemindDays = 365;
 
-// One stored anniversary: NAME=M-D (leap months L6-3 or 閏6-3). Day.Year unused.
+// One stored anniversary: NAME=M-D (leap months L6-3 or 閏6-3, every month
+// *-15: Day.Month EveryLunarMonth). Day.Year unused.
 struct StoredAnniversary {
     std::string Name;  // UTF-8, not blank, no control characters, at most MaxAnniversaryNameLength characters
     LunarDate Day;
@@ -96,10 +98,11 @@ enum class NameUse { Stored, Export };
 // begins nor ends with a space or tab, and does not begin with "#".
 std::string AnniversaryNameProblem(std::string_view name, NameUse use = NameUse::Stored);
 
-// "M-D", or "閏M-D" for a leap month (DayText when the user wrote the day).
+// "M-D", "閏M-D" for a leap month, "*-D" for every month (DayText when the
+// user wrote the day).
 std::string AnniversaryDayText(const StoredAnniversary& entry);
 
-// The stored anniversaries whose day (by the anniversary rule of LunarAnniversary)
+// The stored anniversaries whose day (by the rule of NextLunarAnniversary)
 // falls on `date`, within the calendar's `extent`.
 std::vector<StoredAnniversary> AnniversariesOn(const AnniversaryFile& list, TDateTime date,
                                                LunarExtent extent = LunarExtent::Tables);

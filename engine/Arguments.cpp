@@ -95,26 +95,28 @@ std::optional<LunarDate> ParseLunarArgument(std::string_view text, bool withYear
     const std::vector<std::string_view> parts = SplitAt(text, '-');
     const std::size_t n = withYear ? 3 : 2;
     LunarDate d;
-    bool shape = parts.size() == n;
+    bool shape = parts.size() == n, everyMonth = false;
     if (shape) {
         std::string_view month = parts[n - 2];
         if (month.substr(0, LeapMark.size()) == LeapMark) month.remove_prefix(LeapMark.size()), d.Leap = true;
         else if (!month.empty() && (month[0] == 'L' || month[0] == 'l')) month.remove_prefix(1), d.Leap = true;
         const std::string_view day = parts[n - 1];
-        shape = AllDigits(month) && month.size() <= 2 && AllDigits(day) && day.size() <= 2 &&
+        everyMonth = !withYear && month == "*" && !d.Leap;
+        shape = (everyMonth || (AllDigits(month) && month.size() <= 2)) && AllDigits(day) && day.size() <= 2 &&
                 (!withYear || (AllDigits(parts[0]) && parts[0].size() <= 4));
         if (shape) {
             d.Year = withYear ? Number(parts[0]) : 0;
-            d.Month = Number(month);
+            d.Month = everyMonth ? EveryLunarMonth : Number(month);
             d.Day = Number(day);
         }
     }
     if (!shape) {
-        error = Quoted(text) + " is not a lunar date (" + (withYear ? "Y-M-D" : "M-D") +
-                ", with 閏 or L before the month of a leap month)";
+        error = Quoted(text) + " is not a lunar date (" +
+                (withYear ? "Y-M-D, with 閏 or L before the month of a leap month)"
+                          : "M-D, with 閏 or L before the month of a leap month, or *-D for every month)");
         return std::nullopt;
     }
-    if (d.Month < 1 || d.Month > 12) {
+    if (!everyMonth && (d.Month < 1 || d.Month > 12)) {
         error = Quoted(text) + " is not a lunar date: the month must be 1 to 12";
         return std::nullopt;
     }

@@ -22,7 +22,9 @@ std::optional<TDateTime> ParseDateArgument(std::string_view text, std::string& e
 
 // A lunar date "Y-M-D" (withYear) or "M-D": M is 1..12, for a leap month
 // preceded by "閏", "L" or "l"; Y has 1 to 4 digits, M and D 1 or 2. Checks the
-// shape and the ranges of month (1..12) and day (1..30) only.
+// shape and the ranges of month (1..12) and day (1..30) only. Without a year,
+// M may be "*": that day of every lunar month, leap months included (Month
+// EveryLunarMonth).
 std::optional<LunarDate> ParseLunarArgument(std::string_view text, bool withYear, std::string& error);
 
 // Helpers of argument parsers.

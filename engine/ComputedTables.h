@@ -121,26 +121,38 @@ inline constexpr std::array<std::uint8_t, 600> ComputedSolarTermTable{
 };
 static_assert(ComputedSolarTermTable.size() == ComputedYears * 12);
 
-// The days beside a midnight (UTC+8) that a new moon (朔) or a principal term
-// lies within 5 minutes of: the month's first day or the term's day may be
-// the other one.
+// The days beside a midnight (UTC+8) that a new moon (朔) or a solar term,
+// major or minor, lies within 5 minutes of: the month's first day or the
+// term's day may be the other one.
 struct DoubtfulDay {
     std::uint16_t Year;
     std::uint8_t Month;
     std::uint8_t Day;
 };
 
-inline constexpr std::array<DoubtfulDay, 12> ComputedDoubtfulDays{{
+inline constexpr std::array<DoubtfulDay, 24> ComputedDoubtfulDays{{
     {2051, 3, 20},  // 春分 2051-03-20 23:58:54
     {2051, 3, 21},  // 春分 2051-03-20 23:58:54
+    {2055, 6, 5},  // 芒種 2055-06-05 23:55:40
+    {2055, 6, 6},  // 芒種 2055-06-05 23:55:40
     {2057, 9, 28},  // 朔 2057-09-28 23:59:58
     {2057, 9, 29},  // 朔 2057-09-28 23:59:58
     {2059, 2, 18},  // 雨水 2059-02-19 00:04:58
     {2059, 2, 19},  // 雨水 2059-02-19 00:04:58
+    {2080, 3, 4},  // 驚蟄 2080-03-05 00:04:52
+    {2080, 3, 5},  // 驚蟄 2080-03-05 00:04:52
+    {2083, 2, 3},  // 立春 2083-02-03 23:57:58
+    {2083, 2, 4},  // 立春 2083-02-03 23:57:58
     {2084, 3, 19},  // 春分 2084-03-19 23:59:02
     {2084, 3, 20},  // 春分 2084-03-19 23:59:02
+    {2084, 6, 4},  // 芒種 2084-06-05 00:02:26
+    {2084, 6, 5},  // 芒種 2084-06-05 00:02:26
+    {2085, 1, 4},  // 小寒 2085-01-04 23:55:49
+    {2085, 1, 5},  // 小寒 2085-01-04 23:55:49
     {2089, 9, 4},  // 朔 2089-09-04 23:57:36
     {2089, 9, 5},  // 朔 2089-09-04 23:57:36
+    {2093, 11, 6},  // 立冬 2093-11-06 23:55:27
+    {2093, 11, 7},  // 立冬 2093-11-06 23:55:27
     {2097, 8, 7},  // 朔 2097-08-07 23:59:40
     {2097, 8, 8},  // 朔 2097-08-07 23:59:40
 }};

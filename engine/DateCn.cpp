@@ -321,6 +321,13 @@ TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day
     return MakeDate(year, month, day <= n ? day : n);
 }
 
+IsoWeek IsoWeekOf(TDateTime date) noexcept
+{
+    const int weekday = (WeekdayNumber(date) + 5) % 7 + 1;  // [1, 7], Monday 1
+    const TDateTime thursday = date - weekday + 4;          // the week's year is its Thursday's
+    return {DateYear(thursday), (YearDayIndex(thursday) - 1) / 7 + 1};
+}
+
 std::int32_t LunarDateCode(TDateTime date, LunarExtent extent) noexcept
 {
     // Whole days, as SplitDate counts them (the integer part is the day).

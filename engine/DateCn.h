@@ -43,6 +43,17 @@ std::uint16_t DaysInMonthOf(TDateTime date) noexcept;
 // Raises EConvertError for a year outside 1..9999, a month outside 1..12 or day 0.
 TDateTime ClampedDate(std::uint16_t year, std::uint16_t month, std::uint16_t day);
 
+// The ISO 8601 week of a day: weeks begin on Monday, and week 1 of a year is
+// the one holding its first Thursday, so that 29 December to 3 January may
+// belong to the neighbouring year's week. Years 1..9999.
+struct IsoWeek {
+    int Year = 0;  // the week's year, which may differ from the day's
+    int Week = 0;  // 1..53
+
+    bool operator==(const IsoWeek&) const = default;
+};
+IsoWeek IsoWeekOf(TDateTime date) noexcept;
+
 // ---- Lunar date -------------------------------------------------------------
 
 // month * 100 + day in an ordinary lunar month, -(month * 100 + day) in the
@@ -54,7 +65,7 @@ std::u16string LunarMonthName(TDateTime date, LunarExtent extent = LunarExtent::
 std::u16string LunarDayName(TDateTime date, LunarExtent extent = LunarExtent::Tables);
 
 // A computed day (2051..2100, LunarExtent::Computed) beside a midnight that a
-// new moon or a principal term lies within minutes of: its lunar date or its
+// new moon or a solar term lies within minutes of: its lunar date or its
 // term may be the neighbour's (ComputedDoubtfulDays). Never a table day.
 bool IsDoubtfulDay(TDateTime date, LunarExtent extent = LunarExtent::Tables) noexcept;
 

@@ -119,11 +119,14 @@ SkyTables TablesFromSky(int firstYear, int lastYear)
         }
     }
 
-    // Doubtful: both days beside a midnight that a new moon or a principal term lies close to.
+    // Doubtful: both days beside a midnight that a new moon or a solar term
+    // lies close to. A principal term may move a leap month; any term, major
+    // or minor, its own day (2083's 立春 at 23:58, which the almanacs list as
+    // uncertain too).
     std::vector<std::pair<double, std::string>> events;
     for (const SkyMonth& m : months) events.emplace_back(m.NewMoon, "朔");
     for (int y = firstYear; y <= lastYear; ++y)
-        for (int n = 2; n <= 24; n += 2)
+        for (int n = 1; n <= 24; ++n)
             events.emplace_back(SolarTermInstant(y, n), ToUtf8(SolarTermNames[static_cast<std::size_t>(n)]));
     for (const auto& [instant, name] : events) {
         if (std::fabs(MinutesFromMidnight(instant)) >= DoubtfulMinutes) continue;
@@ -175,11 +178,11 @@ std::string ComputedTablesHeader(int firstYear, int lastYear)
         year(y);
     }
     out << "};\nstatic_assert(ComputedSolarTermTable.size() == ComputedYears * 12);\n\n"
-           "// The days beside a midnight (UTC+8) that a new moon (朔) or a principal term\n"
-           "// lies within "
+           "// The days beside a midnight (UTC+8) that a new moon (朔) or a solar term,\n"
+           "// major or minor, lies within "
         << static_cast<int>(DoubtfulMinutes)
-        << " minutes of: the month's first day or the term's day may be\n"
-           "// the other one.\n"
+        << " minutes of: the month's first day or the\n"
+           "// term's day may be the other one.\n"
            "struct DoubtfulDay {\n    std::uint16_t Year;\n    std::uint8_t Month;\n    std::uint8_t Day;\n};\n\n"
            "inline constexpr std::array<DoubtfulDay, "
         << t.Doubtful.size() << "> ComputedDoubtfulDays{{\n";

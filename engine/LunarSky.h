@@ -28,7 +28,7 @@ struct SkyMonth {
 // The numbered months that run through the days `from` to `to`, in order.
 std::vector<SkyMonth> SkyMonths(TDateTime from, TDateTime to);
 
-// A new moon or a principal term closer to midnight (UTC+8) than this makes
+// A new moon or a solar term closer to midnight (UTC+8) than this makes
 // the days on both sides of that midnight doubtful: the theory is good to well
 // under a minute, but ΔT after today is a forecast, uncertain by a minute or
 // two by 2100.

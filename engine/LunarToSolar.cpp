@@ -1,5 +1,6 @@
 #include "LunarToSolar.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
@@ -82,13 +83,23 @@ std::optional<TDateTime> LunarAnniversary(int lunarYear, int month, bool leap, i
     return r.Date;
 }
 
-std::optional<TDateTime> NextLunarAnniversary(int month, bool leap, int day, TDateTime from, LunarExtent extent) noexcept
+std::optional<TDateTime> NextLunarAnniversary(const LunarDate& day, TDateTime from, LunarExtent extent) noexcept
 {
-    int lunarYear = 1900;  // the lunar year of 1 January 1901
-    if (const std::optional<LunarDate> lunar = LunarDateOf(from, extent)) lunarYear = lunar->Year;
-    else if (DateYear(from) >= 1901) return std::nullopt;  // past the extent's end
+    const TDateTime last = LastDay(extent);
+    if (day.Day < 1 || day.Day > 30 || from > last) return std::nullopt;
+    from = std::max(from, FirstDay);
+    if (day.Month == EveryLunarMonth) {
+        const auto dayOf = [extent](TDateTime t) { return std::abs(LunarDateCode(t, extent)) % 100; };
+        for (TDateTime t = from; t <= last; t += 1) {  // a lunar month is 29 or 30 days: a short walk
+            const int d = dayOf(t);
+            if (d == day.Day || (day.Day == 30 && d == 29 && t < last && dayOf(t + 1) == 1)) return t;
+        }
+        return std::nullopt;
+    }
     // The day in the lunar year of `from`, or else in the next one.
-    for (int year = lunarYear; year <= lunarYear + 1; ++year)
-        if (const auto date = LunarAnniversary(year, month, leap, day, extent); date && *date >= from) return date;
+    const int year = LunarDateOf(from, extent)->Year;
+    for (int y = year; y <= year + 1; ++y)
+        if (const auto date = LunarAnniversary(y, day.Month, day.Leap, day.Day, extent); date && *date >= from)
+            return date;
     return std::nullopt;
 }

@@ -10,9 +10,12 @@
 
 #include "DateCn.h"
 
+// The Month of a lunar day kept every month ("*-15"), leap months included.
+inline constexpr int EveryLunarMonth = 0;
+
 struct LunarDate {
     int Year = 0;  // the lunar year
-    int Month = 0;  // 1..12
+    int Month = 0;  // 1..12 (EveryLunarMonth in a day kept every month)
     bool Leap = false;  // the leap month that repeats Month
     int Day = 0;  // 1..30
 
@@ -54,8 +57,10 @@ int LeapMonthOfLunarYear(int lunarYear, LunarExtent extent = LunarExtent::Tables
 std::optional<TDateTime> LunarAnniversary(int lunarYear, int month, bool leap, int day,
                                           LunarExtent extent = LunarExtent::Tables) noexcept;
 
-// The first day on or after `from` of the lunar anniversary `month`, `leap`,
-// `day`, by the rule of LunarAnniversary; nothing past the extent's end. A
-// `from` before 1901 looks from the extent's first day.
-std::optional<TDateTime> NextLunarAnniversary(int month, bool leap, int day, TDateTime from,
+// The first day on or after `from` of a lunar day kept once a year (Month
+// 1..12, by the rule of LunarAnniversary) or every month (Month
+// EveryLunarMonth: that day of every lunar month, leap months included, the
+// 30th on the 29th of a month of 29 days). Day.Year is not used. Before the
+// extent the search starts at its first day; nothing past its end.
+std::optional<TDateTime> NextLunarAnniversary(const LunarDate& day, TDateTime from,
                                               LunarExtent extent = LunarExtent::Tables) noexcept;

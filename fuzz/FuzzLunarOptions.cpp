@@ -35,7 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (const auto lunar = ParseLunarArgument(lunarText, flags & 1, error)) {
         if (!error.empty()) Fail("an error with a result");
-        if (lunar->Month < 1 || lunar->Month > 12 || lunar->Day < 1 || lunar->Day > 30) Fail("lunar range");
+        if (lunar->Month == EveryLunarMonth) {
+            // "*-D": that day of every lunar month, never with a year.
+            if ((flags & 1) || lunar->Leap || lunar->Day < 1 || lunar->Day > 30) Fail("every month", lunarText);
+            if (const auto next = NextLunarAnniversary(*lunar, MakeDate(2000, 1, 1))) {
+                const int day = LunarDateOf(*next)->Day;
+                if (day != lunar->Day && !(lunar->Day == 30 && day == 29)) Fail("every month's day", lunarText);
+            }
+        } else if (lunar->Month < 1 || lunar->Month > 12 || lunar->Day < 1 || lunar->Day > 30) Fail("lunar range");
         const LunarToSolarResult r = LunarToSolar(*lunar);
         if (r.Date.has_value() != (r.Problem == LunarDateProblem::None)) Fail("result and problem disagree");
         if (r.Date && LunarDateOf(*r.Date) != *lunar) Fail("lunar round trip", lunarText);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "CalendarTables.h"
+#include "FolkFestivals.h"
 #include "VariantRules.h"
 
 namespace {
@@ -45,9 +46,9 @@ std::u16string LunarMonthWords(TDateTime date, LunarExtent extent)
 std::u16string LunarDateWords(const LunarDate& date)
 {
     std::u16string words;
-    if (date.Month < 1 || date.Month > 12 || date.Day < 1 || date.Day > 30) return words;
+    if (date.Month < EveryLunarMonth || date.Month > 12 || date.Day < 1 || date.Day > 30) return words;
     if (date.Leap) words += LeapMonthMarker;
-    words += MonthWordsOf(date.Month);
+    words += date.Month == EveryLunarMonth ? std::u16string_view(u"每月") : MonthWordsOf(date.Month);
     words += LunarDayNames.at(static_cast<std::size_t>(date.Day));
     return words;
 }
@@ -93,7 +94,15 @@ std::u16string DayDescriptionOf(PageVariant variant, TDateTime date, LunarExtent
     std::u16string text = DayLineOf(date, extent);
     const std::int32_t day = DateDay(date);
     AppendItem(text, LunarFestival(date, extent));
+    for (const FolkFestival& folk : FolkFestivalsOn(date, extent)) AppendItem(text, std::u16string(folk.Name));
     for (const HolidayList& list : RulesOf(variant).Holidays) AppendItem(text, list.Name(true, day, date));
     AppendItem(text, SolarTermWithMoment(date, extent));
+    AppendItem(text, DoubtfulDayNote(date, extent));
     return text;
+}
+
+std::u16string DoubtfulDayNote(TDateTime date, LunarExtent extent)
+{
+    if (!IsDoubtfulDay(date, extent)) return {};
+    return u"日期存疑：" + std::u16string(DoubtReason);
 }

@@ -23,8 +23,9 @@ std::u16string LunarMonthWords(TDateTime date, LunarExtent extent = LunarExtent:
 // "十一月" and "十二月" in words); empty for any other number.
 std::u16string_view MonthWordsOf(int month);
 
-// A lunar date in words: "八月十五", "閏六月初一" (the year left out); empty
-// for a month outside 1..12 or a day outside 1..30.
+// A lunar date in words: "八月十五", "閏六月初一", "每月初一" for a day of every
+// month (EveryLunarMonth; the year left out); empty for a month outside
+// 0..12 or a day outside 1..30.
 std::u16string LunarDateWords(const LunarDate& date);
 
 // A minute of the day (0..1439) as "HH:MM".
@@ -35,7 +36,13 @@ std::u16string ClockText(int minuteOfDay);
 // "小雪 1912-11-22 23:48". Empty on a day without a term.
 std::u16string SolarTermWithMoment(TDateTime date, LunarExtent extent = LunarExtent::Tables);
 
-// DayLineOf, then each festival and holiday of the variant's lists and the
-// solar term with its moment, each after a space:
+// DayLineOf, then the lunar festival, the folk festivals (FolkFestivals.h),
+// each holiday of the variant's lists, the solar term with its moment and,
+// on a doubtful day of the computed years, DoubtfulDayNote, each after a space:
 // "2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27".
 std::u16string DayDescriptionOf(PageVariant variant, TDateTime date, LunarExtent extent = LunarExtent::Tables);
+
+// Why a doubtful day (IsDoubtfulDay) is doubtful, in words.
+inline constexpr std::u16string_view DoubtReason = u"朔或節氣時刻距午夜不到五分鐘，其他曆書可能相差一天";
+// "日期存疑：" and DoubtReason on a doubtful day of the extent; empty on any other.
+std::u16string DoubtfulDayNote(TDateTime date, LunarExtent extent = LunarExtent::Tables);

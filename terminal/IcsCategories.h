@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "FolkFestivals.h"
+
 struct IcsCategory {
     std::string_view Kind;  // CalendarEvent::Kind
     std::string_view Name;  // CATEGORIES
@@ -11,5 +13,5 @@ struct IcsCategory {
 
 inline constexpr IcsCategory IcsCategories[] = {
     {"term", "節氣"},       {"festival", "農曆節日"},     {"holiday", "國定假日"}, {"observance", "節日"},
-    {"anniversary", "紀念日"}, {"day-off", "放假"}, {"make-up-workday", "補行上班"},
+    {"anniversary", "紀念日"}, {"day-off", "放假"}, {"make-up-workday", "補行上班"}, {"folk", FolkCategory},
 };

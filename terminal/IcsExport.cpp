@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "DayText.h"
+#include "FolkFestivals.h"
 #include "IcsCategories.h"
 #include "VariantRules.h"
 
@@ -82,6 +83,18 @@ std::string OfficialDescription(const IcsExtras& extras)
     return text;
 }
 
+// An anniversary's lunar day, a term's moment, and on a doubtful day of the
+// computed years why the day may be the neighbour's.
+std::string EventDescription(const CalendarEvent& e)
+{
+    std::string text = e.Kind == "anniversary" ? ToUtf8(DayLineOf(e.Date, Extent))
+                       : e.Kind == "term"      ? TermMomentText(e.Date)
+                                               : std::string();
+    if (const std::u16string doubt = DoubtfulDayNote(e.Date, Extent); !doubt.empty())
+        text += (text.empty() ? "" : "\n") + ToUtf8(doubt);
+    return text;
+}
+
 icaltimetype DateValue(TDateTime date)
 {
     const DateParts p = SplitDate(date);
@@ -110,6 +123,8 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
             Add(events, date, "term", term, "term-" + TwoDigits(SolarTermIndex(p.Year, p.Month, p.Day, Extent)));
         if (const std::u16string festival = LunarFestival(date, Extent); !festival.empty())
             Add(events, date, "festival", festival, FestivalKey(date));
+        for (const FolkFestival& folk : FolkFestivalsOn(date, Extent))
+            Add(events, date, "folk", std::u16string(folk.Name), "folk-" + std::string(folk.Key));
         // One holiday, one key, in either variant's lists.
         for (const HolidayList& list : RulesOf(variant).Holidays) {
             const std::string key(list.Key(day, date));
@@ -123,15 +138,13 @@ std::vector<CalendarEvent> CalendarEvents(int fromYear, int toYear, PageVariant 
                 events.push_back({date, kind, official->Summary, DateDigits(date) + "-official-" + kind + "@lunarcal"});
             }
     }
-    // Once in every lunar year, where that day lies within the years.
+    // Once in every lunar year (or every lunar month), where that day lies within the years.
     for (const NamedAnniversary& a : anniversaries) {
-        const std::string key = a.Name + "=" + (a.Day.Leap ? "L" : "") + std::to_string(a.Day.Month) + "-" +
-                                std::to_string(a.Day.Day);
-        for (int lunarYear = fromYear - 1; lunarYear <= toYear; ++lunarYear) {
-            const auto date = LunarAnniversary(lunarYear, a.Day.Month, a.Day.Leap, a.Day.Day, Extent);
-            if (!date || *date < first || *date > last) continue;
+        const std::string month = a.Day.Month == EveryLunarMonth ? "*" : std::to_string(a.Day.Month);
+        const std::string key = a.Name + "=" + (a.Day.Leap ? "L" : "") + month + "-" + std::to_string(a.Day.Day);
+        for (auto date = NextLunarAnniversary(a.Day, first, Extent); date && *date <= last;
+             date = NextLunarAnniversary(a.Day, *date + 1, Extent))
             events.push_back({*date, "anniversary", a.Name, Uid(*date, "anniversary", key)});
-        }
     }
     return events;
 }
@@ -183,11 +196,17 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
     icalcomponent_add_property(calendar.get(), calendarName);
     const std::string years = std::to_string(fromYear) + (fromYear == toYear ? "" : "–" + std::to_string(toYear));
     const std::string description = "國曆 " + years + " 年的二十四節氣、農曆節日與" +
-                                    program + "的國定假日、節日" +
+                                    program + "的國定假日、節日、民俗節日" +
                                     (anniversaries.empty() ? "" : "，及農曆紀念日") + OfficialDescription(extras);
     icalproperty* calendarDescription = icalproperty_new_x(description.c_str());
     icalproperty_set_x_name(calendarDescription, "X-WR-CALDESC");
     icalcomponent_add_property(calendar.get(), calendarDescription);
+    // A calendar subscribed to by its address is fetched again once a day
+    // (RFC 7986, and the older name most calendar programs read).
+    icalcomponent_add_property(calendar.get(), icalproperty_new_from_string("REFRESH-INTERVAL;VALUE=DURATION:P1D"));
+    icalproperty* ttl = icalproperty_new_x("P1D");
+    icalproperty_set_x_name(ttl, "X-PUBLISHED-TTL");
+    icalcomponent_add_property(calendar.get(), ttl);
 
     const icaltimetype stamp =
         icaltime_from_timet_with_zone(static_cast<time_t>(stampUnixSeconds), 0, icaltimezone_get_utc_timezone());
@@ -202,10 +221,8 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
         icalcomponent_add_property(event, icalproperty_new_dtend(DateValue(e.Date + 1)));
         icalcomponent_add_property(event, icalproperty_new_summary(e.Summary.c_str()));
         icalcomponent_add_property(event, icalproperty_new_categories(CategoryOf(e.Kind).c_str()));
-        if (e.Kind == "anniversary")
-            icalcomponent_add_property(event, icalproperty_new_description(ToUtf8(DayLineOf(e.Date, Extent)).c_str()));
-        if (e.Kind == "term")
-            icalcomponent_add_property(event, icalproperty_new_description(TermMomentText(e.Date).c_str()));
+        if (const std::string text = EventDescription(e); !text.empty())
+            icalcomponent_add_property(event, icalproperty_new_description(text.c_str()));
         icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         if (e.Kind == "anniversary" && remindDays) {
             icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);

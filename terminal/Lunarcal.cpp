@@ -6,15 +6,19 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <ostream>
+#include <span>
 #include <sstream>
 
 #include "DayText.h"
+#include "FolkFestivals.h"
 #include "IcsPlugin.h"
 #include "OfficialDayOutput.h"
 #include "StoredAnniversaries.h"
@@ -26,8 +30,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* Usage =
-    "usage: lunarcal [--variant dialog|frame] [--json] [--color auto|always|never] [DATE]\n"
-    "       lunarcal -y|--year [YEAR] [--variant V] [--json] [--color WHEN]\n"
+    "usage: lunarcal [-M|-S] [-w] [--variant dialog|frame] [--json] [--color auto|always|never] [DATE]\n"
+    "       lunarcal -y|--year [YEAR] [-M|-S] [-w] [--variant V] [--json] [--color WHEN]\n"
     "       lunarcal --day [DATE] [--variant V] [--json]\n"
     "       lunarcal --lunar Y-M-D [--variant V] [--json]\n"
     "       lunarcal --next N --lunar M-D [--from DATE] [--variant V] [--json]\n"
@@ -45,24 +49,31 @@ constexpr const char* Usage =
     "                     today when absent. Years 1 to 9999; lunar texts for 1901-2100.\n"
     "  -y, --year [YEAR]  the twelve months of YEAR (this year when absent), three to\n"
     "                     a row when they fit, today marked; --json: the twelve pages\n"
+    "  -M, -S             weeks from Monday, or from Sunday (the default), as in ncal\n"
+    "  -w                 the ISO 8601 week number at the head of each week (three\n"
+    "                     columns more; a year three months to a row needs 120)\n"
     "  --day [DATE]       the day (today when absent) in words on one line, as Ctrl+C\n"
-    "                     copies it in the windows; --json: one object\n"
+    "                     copies it in the windows, with its folk festivals (天公生,\n"
+    "                     中元節, 尾牙 ...) and, in 2051-2100, a note where the day is\n"
+    "                     doubtful; --json: one object\n"
     "  --lunar Y-M-D      the Gregorian day of a lunar date: Y the lunar year (the one\n"
     "                     whose first month begins in Gregorian year Y), M 1-12, with\n"
     "                     閏 or L before it for a leap month (2017-L6-1, 2017-閏6-1).\n"
     "                     The calendar holds lunar 1900-11-11 (1 January 1901) to\n"
     "                     2100-12-1 (31 December 2100)\n"
-    "  --next N           with --lunar M-D: the next N days of that lunar anniversary,\n"
+    "  --next N           with --lunar M-D: the next N days of that lunar anniversary\n"
+    "                     (*-D: that day of every lunar month, leap months included),\n"
     "                     from today or from --from DATE. In a year whose month has 29\n"
     "                     days the 30th falls on the 29th; a leap-month anniversary\n"
     "                     falls in the ordinary month of that number in years without\n"
     "                     that leap month\n"
     "  --ics FROM[..TO]   an iCalendar file of the Gregorian years FROM to TO (1901 to\n"
-    "                     2100): solar terms, lunar festivals, the variant's holidays\n"
+    "                     2100): solar terms, lunar festivals, folk festivals (民俗), the\n"
+    "                     variant's holidays; fetched again daily when subscribed to\n"
     "  --anniversary NAME=M-D\n"
-    "                     with --ics: an event NAME on lunar M-D in every lunar year, by\n"
-    "                     the rule of --next; may be given more than once. NAME: 1 to\n"
-    "                     64 characters, not all blank\n"
+    "                     with --ics: an event NAME on lunar M-D in every lunar year (or\n"
+    "                     *-D, every lunar month), by the rule of --next; may be given\n"
+    "                     more than once. NAME: 1 to 64 characters, not all blank\n"
     "  --remind DAYS      with --ics: a reminder DAYS (0-365) days before each\n"
     "                     anniversary\n"
     "  --no-stored-anniversaries\n"
@@ -92,7 +103,8 @@ constexpr const char* Usage =
     "  --                 ends the options\n"
     "  -h, --help, --version\n"
     "\n"
-    "Each option but --anniversary and --color may be given once.\n"
+    "Each option but --anniversary and --color may be given once; -M, -S and -w go\n"
+    "with the month and the year view as text.\n"
     "Exit status: 0 done, 1 the output (or the anniversary file, or a file to import)\n"
     "could not be written or read, 2 bad arguments (or a name already stored, or none\n"
     "stored, or a file to import that is not a whole year of the office calendar). A reader\n"
@@ -170,10 +182,7 @@ std::string Foreground(Rgba c, Rgba plain = {})
 constexpr const char* Reset = "\x1b[0m";
 constexpr const char* BoxBackground = "\x1b[7m";  // the selection box: reverse video, in the terminal's colours
 
-// A month as lines of exactly 7 × `cellWidth` columns (colour escapes aside):
-// the title, the weekdays, then a line of days and a line of captions for
-// every row that shows a day. `marked` is the cell in brackets (0: none).
-// The date of a visible cell of a composed page.
+// The date of a shown cell of a composed page; nothing for an empty one.
 std::optional<TDateTime> CellDate(const MonthPage& page, int i)
 {
     const DayCell& c = page.Cell(i);
@@ -203,35 +212,71 @@ std::string MarkedDay(const std::string& day, const std::string& mark, std::size
     return Centred(day + mark, cellWidth);
 }
 
+// "2026-W53": the ISO 8601 week as strftime's "%G-W%V" writes it.
+std::string IsoWeekText(TDateTime date)
+{
+    const IsoWeek w = IsoWeekOf(date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-W%02d", w.Year, w.Week);
+    return text;
+}
+
+// The week numbers' column: "53 ".
+constexpr std::size_t WeekNumberWidth = 3;
+
+// A month as lines of exactly 7 × `cellWidth` columns (colour escapes aside),
+// and WeekNumberWidth more with week numbers: the title, the weekdays, then a
+// line of days and a line of captions for every week that shows a day.
+// `marked` is the cell in brackets (0: none).
 std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, bool colour, std::size_t cellWidth,
-                                    const std::string& title, int marked, OfficialCalendar* official = nullptr)
+                                    const std::string& title, int marked, WeekLayout weeks,
+                                    OfficialCalendar* official = nullptr)
 {
     std::vector<std::string> lines;
     const std::size_t total = cellWidth * 7;
-    lines.push_back((colour ? "\x1b[1m" : "") + Centred(title, total) + (colour ? Reset : ""));
+    const std::string margin(weeks.Numbers ? WeekNumberWidth : 0, ' ');
+    lines.push_back(margin + (colour ? "\x1b[1m" : "") + Centred(title, total) + (colour ? Reset : ""));
 
     static constexpr const char* Weekdays[7]{"日", "一", "二", "三", "四", "五", "六"};
+    const int firstWeekday = weeks.MondayFirst ? 1 : 0;  // of the first column, Sunday 0
     const Rgba red = RulesOf(variant).Colours.Weekend;
-    std::string weekdays;
+    std::string weekdays = margin;
     for (int c = 0; c < 7; ++c) {
-        const bool weekend = c == 0 || c == 6;
+        const int weekday = (firstWeekday + c) % 7;
+        const bool weekend = weekday == 0 || weekday == 6;
         if (colour && weekend) weekdays += Foreground(red);
-        weekdays += Centred(Weekdays[c], cellWidth);
+        weekdays += Centred(Weekdays[weekday], cellWidth);
         if (colour && weekend) weekdays += Reset;
     }
     lines.push_back(weekdays);
 
-    for (int row = 0; row * 7 < CellCount; ++row) {
+    // Each shown cell at its place in the weeks: cell i at i - 1 with Sunday
+    // first; Monday first moves every day a column left, and the first week's
+    // Sunday to the end of a week of its own.
+    std::array<int, 7 * 7> slots{};  // the cell at each place, 0 for none
+    int shift = 0;
+    for (int i = 1; i <= CellCount && weeks.MondayFirst; ++i)
+        if (page.Cell(i).Visible) {
+            shift = (i - 1) % 7 == 0 ? 6 : -1;
+            break;
+        }
+    for (int i = 1; i <= CellCount; ++i)
+        if (page.Cell(i).Visible) slots.at(static_cast<std::size_t>(i - 1 + shift)) = i;
+
+    for (std::size_t row = 0; row < 7; ++row) {
+        std::string days, captions = margin;
+        std::optional<TDateTime> monday;
         bool any = false;
-        for (int i = row * 7 + 1; i <= std::min(row * 7 + 7, CellCount); ++i) any = any || page.Cell(i).Visible;
-        if (!any) continue;
-        std::string days, captions;
-        for (int i = row * 7 + 1; i <= row * 7 + 7; ++i) {
-            if (i > CellCount || !page.Cell(i).Visible) {
+        for (std::size_t column = 0; column < 7; ++column) {
+            const int i = slots[row * 7 + column];
+            any = any || i != 0;
+            if (i == 0) {
                 days += std::string(cellWidth, ' ');
                 captions += std::string(cellWidth, ' ');
                 continue;
             }
+            if (const auto date = CellDate(page, i); date && !monday)
+                monday = *date - static_cast<double>(column) + (weeks.MondayFirst ? 0 : 1);
             const DayCell& cell = page.Cell(i);
             const bool chosen = marked == i;
             std::string day = ToUtf8(cell.DayText);
@@ -261,10 +306,30 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
                 captions += captionText;
             }
         }
+        if (!any) continue;  // a week without a day
+        if (weeks.Numbers) {
+            const int week = monday ? IsoWeekOf(*monday).Week : 0;
+            days = (week < 10 ? " " : "") + (week ? std::to_string(week) : std::string(" ")) + " " + days;
+        }
         lines.push_back(days);
         lines.push_back(captions);
     }
     return lines;
+}
+
+// The line under the grids that names their doubtful days: "日期存疑：
+// 9月28日、9月29日（…）"; empty when they have none.
+std::string DoubtLine(std::span<const MonthPage> pages)
+{
+    std::u16string days;
+    for (const MonthPage& page : pages)
+        for (int i = 1; i <= CellCount; ++i)
+            if (const auto date = CellDate(page, i); date && IsDoubtfulDay(*date, Extent)) {
+                if (!days.empty()) days += u"、";
+                days += IntegerText(DateMonth(*date)) + u"月" + IntegerText(DateDay(*date)) + u"日";
+            }
+    if (days.empty()) return {};
+    return ToUtf8(u"日期存疑：" + days + u"（" + std::u16string(DoubtReason) + u"）");
 }
 
 constexpr std::size_t FullCell = 10, CompactCell = 5, YearGap = 3;
@@ -326,6 +391,7 @@ Json PageObject(const MonthPage& page, PageVariant variant, OfficialCalendar* of
         cell["background"] = c.Background ? Json(*c.Background) : Json(nullptr);
         AddMomentAndDoubt(cell, date);
         AddOfficialDayFields(cell, official, date);
+        cell["iso_week"] = date ? Json(IsoWeekText(*date)) : Json(nullptr);
         cells.push_back(std::move(cell));
     }
     o["cells"] = std::move(cells);
@@ -368,6 +434,9 @@ Json DayObject(PageVariant variant, TDateTime date, OfficialCalendar* official)
     o["description"] = ToUtf8(WithOfficialDay(DayDescriptionOf(variant, date, Extent), official, date));
     AddMomentAndDoubt(o, date);
     AddOfficialDayFields(o, official, date);
+    Json folk = Json::array();
+    for (const FolkFestival& f : FolkFestivalsOn(date, Extent)) folk.push_back(ToUtf8(std::u16string(f.Name)));
+    o["folk"] = std::move(folk);
     return o;
 }
 
@@ -436,8 +505,9 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
         out << "]\n";
         return 0;
     }
-    const int perRow = YearViewColumns(env);
-    const std::size_t blockWidth = CompactCell * 7;
+    const WeekLayout weeks{o.MondayFirst, o.WeekNumbers};
+    const int perRow = YearViewColumns(env, weeks.Numbers);
+    const std::size_t blockWidth = CompactCell * 7 + (weeks.Numbers ? WeekNumberWidth : 0);
     const std::size_t width = blockWidth * static_cast<std::size_t>(perRow) + YearGap * static_cast<std::size_t>(perRow - 1);
     const std::string heading = std::to_string(year) + " 年";
     out << (colour ? "\x1b[1m" : "") << TrimEnd(Centred(heading, width)) << (colour ? Reset : "") << "\n";
@@ -446,7 +516,8 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
         std::size_t height = 0;
         for (int m = first; m < first + perRow; ++m) {
             blocks.push_back(MonthBlock(pages[static_cast<std::size_t>(m)], o.Variant, colour, CompactCell,
-                                        std::to_string(m + 1) + " 月", marked[static_cast<std::size_t>(m)], official));
+                                        std::to_string(m + 1) + " 月", marked[static_cast<std::size_t>(m)], weeks,
+                                        official));
             height = std::max(height, blocks.back().size());
         }
         out << "\n";
@@ -459,6 +530,7 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
             out << TrimEnd(text) << "\n";
         }
     }
+    if (const std::string doubt = DoubtLine(pages); !doubt.empty()) out << "\n" << doubt << "\n";
     return 0;
 }
 
@@ -477,11 +549,9 @@ int LunarToGregorian(const LunarcalOptions& o, std::ostream& out, std::ostream& 
 int NextAnniversaries(const LunarcalOptions& o, std::ostream& out, std::ostream& err, OfficialCalendar* official)
 {
     const TDateTime from = o.From ? *o.From : Today(err);
-    const LunarDate& day = *o.Lunar;
     std::vector<TDateTime> dates;
-    for (auto date = NextLunarAnniversary(day.Month, day.Leap, day.Day, from, Extent);
-         date && static_cast<int>(dates.size()) < *o.Next;
-         date = NextLunarAnniversary(day.Month, day.Leap, day.Day, *date + 1, Extent))
+    for (auto date = NextLunarAnniversary(*o.Lunar, from, Extent); date && static_cast<int>(dates.size()) < *o.Next;
+         date = NextLunarAnniversary(*o.Lunar, *date + 1, Extent))
         dates.push_back(*date);
     if (o.Json) {
         Json list = Json::array();
@@ -648,6 +718,13 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             if (a < 1901 || b > 2100 || a > b)
                 return fail("--ics years must run forwards within 1901..2100, not " + Quoted(*v));
             options.IcsYears = std::pair{a, b};
+        } else if (name == "-M" || name == "-S") {
+            if (options.WeekStartGiven) return fail("-M and -S may be given only once, and not together");
+            options.WeekStartGiven = true;
+            options.MondayFirst = name == "-M";
+        } else if (name == "-w") {
+            if (options.WeekNumbers) return fail("-w may be given only once");
+            options.WeekNumbers = true;
         } else if (name == "--day") {
             if (!flag(options.DayLine)) return fail("--day takes no value; the DATE follows it");
         } else if (name == "--remind") {
@@ -729,6 +806,11 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
     if (options.OnlyCategories && !options.IcsYears) return fail("--only goes with --ics");
     if (options.Json && options.ImportOfficialDays) return fail("--import-official-days cannot be combined with --json");
     if (options.IcsYears && options.Json) return fail("--ics writes iCalendar; --json cannot be combined with it");
+    if (options.WeekStartGiven || options.WeekNumbers) {
+        const std::string week = options.WeekStartGiven ? (options.MondayFirst ? "-M" : "-S") : "-w";
+        if (!modes.empty() && modes[0] != "--year") return fail(week + " goes with the month or the year view");
+        if (options.Json) return fail(week + " lays out the text view; --json gives every cell its iso_week");
+    }
     if (dateText) {
         if (!modes.empty() && modes[0] != "--day") return fail("a DATE cannot be combined with " + modes[0]);
         std::string error;
@@ -743,27 +825,29 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
     return {options, {}};
 }
 
-PageLayout ChooseLayout(const LunarcalEnvironment& env)
+PageLayout ChooseLayout(const LunarcalEnvironment& env, bool weekNumbers)
 {
-    return env.OutIsTerminal && env.Columns && *env.Columns < FullCell * 7 ? PageLayout::Compact : PageLayout::Full;
+    const std::size_t full = FullCell * 7 + (weekNumbers ? WeekNumberWidth : 0);
+    return env.OutIsTerminal && env.Columns && *env.Columns < full ? PageLayout::Compact : PageLayout::Full;
 }
 
-int YearViewColumns(const LunarcalEnvironment& env)
+int YearViewColumns(const LunarcalEnvironment& env, bool weekNumbers)
 {
-    const std::size_t three = CompactCell * 7 * 3 + YearGap * 2;
+    const std::size_t three = (CompactCell * 7 + (weekNumbers ? WeekNumberWidth : 0)) * 3 + YearGap * 2;
     return env.OutIsTerminal && env.Columns && *env.Columns < three ? 1 : 3;
 }
 
 std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour, PageLayout layout,
-                           OfficialCalendar* official)
+                           OfficialCalendar* official, WeekLayout weeks)
 {
     const std::string title = ToUtf8(page.YearText) + " 年 " + ToUtf8(page.MonthText) + " 月";
     std::ostringstream out;
-    for (const std::string& line :
-         MonthBlock(page, variant, colour, layout == PageLayout::Full ? FullCell : CompactCell, title, page.Box.Cell, official))
+    for (const std::string& line : MonthBlock(page, variant, colour, layout == PageLayout::Full ? FullCell : CompactCell,
+                                              title, page.Box.Cell, weeks, official))
         out << TrimEnd(line) << "\n";
     out << "\n" << ToUtf8(page.StarSignLine) << "\n" << ToUtf8(page.ChineseDateLine) << "\n"
         << ToUtf8(page.FestivalLine) << "\n";
+    if (const std::string doubt = DoubtLine({&page, 1}); !doubt.empty()) out << doubt << "\n";
     return out.str();
 }
 
@@ -810,7 +894,9 @@ int RunLunarcal(const std::vector<std::string>& args, std::ostream& out, std::os
     page.Extent = Extent;
     ComposePage(page, o.Variant, o.Date ? *o.Date : Today(err));
     if (o.Json) out << RenderPageJson(page, o.Variant, official);
-    else out << RenderPageText(page, o.Variant, colour, ChooseLayout(env), official);
+    else
+        out << RenderPageText(page, o.Variant, colour, ChooseLayout(env, o.WeekNumbers), official,
+                              {o.MondayFirst, o.WeekNumbers});
     return 0;
 }
 

@@ -55,6 +55,11 @@ struct LunarcalOptions {
     std::optional<std::vector<std::string>> OnlyCategories;
     // --import-official-days FILE: stores a year of the office calendar.
     std::optional<std::string> ImportOfficialDays;
+    // The text views' weeks, with ncal's letters: -M Monday first (-S Sunday
+    // first, the default), -w ISO 8601 week numbers beside each week.
+    bool MondayFirst = false;
+    bool WeekStartGiven = false;
+    bool WeekNumbers = false;
 };
 
 // The options, or the one-line reason (without the "lunarcal: " prefix) why
@@ -85,17 +90,26 @@ LunarcalEnvironment ProcessEnvironment(int fd);
 
 // The month page: Full is 70 columns wide, Compact 35 (each day in 5 columns,
 // captions cut to 4). Full unless the output is a terminal narrower than 70.
+// Week numbers (-w) add 3 columns to a month.
 enum class PageLayout { Full, Compact };
-PageLayout ChooseLayout(const LunarcalEnvironment& env);
-// Months a row in the year view: 3 (111 columns) unless the output is a
-// terminal narrower than that, then 1.
-int YearViewColumns(const LunarcalEnvironment& env);
+PageLayout ChooseLayout(const LunarcalEnvironment& env, bool weekNumbers = false);
+// Months a row in the year view: 3 (111 columns, 120 with week numbers)
+// unless the output is a terminal narrower than that, then 1.
+int YearViewColumns(const LunarcalEnvironment& env, bool weekNumbers = false);
+
+// How a text view lays out its weeks: Sunday or Monday first, with or
+// without the ISO 8601 week number at the head of each week.
+struct WeekLayout {
+    bool MondayFirst = false;
+    bool Numbers = false;
+};
 
 class OfficialCalendar;
 // `official`: the office calendar's 休 and 班 beside the days (text) and each
 // cell's "day_off" and "official" (JSON); none without it.
 std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colour,
-                           PageLayout layout = PageLayout::Full, OfficialCalendar* official = nullptr);
+                           PageLayout layout = PageLayout::Full, OfficialCalendar* official = nullptr,
+                           WeekLayout weeks = {});
 std::string RenderPageJson(const MonthPage& page, PageVariant variant, OfficialCalendar* official = nullptr);
 
 // A JSON string literal of the text: quote, backslash and control characters

@@ -69,7 +69,8 @@ int ListStoredAnniversaries(const LunarcalOptions& o, std::ostream& out, std::os
             Json e;
             e["name"] = r.entry->Name;
             e["day"] = AnniversaryDayText(*r.entry);
-            e["lunar_month"] = r.entry->Day.Month;
+            const bool everyMonth = r.entry->Day.Month == EveryLunarMonth;
+            e["lunar_month"] = everyMonth ? Json(nullptr) : Json(r.entry->Day.Month);  // null: every lunar month
             e["leap"] = r.entry->Day.Leap;
             e["lunar_day"] = r.entry->Day.Day;
             e["next_date"] = r.next ? Json(DateText(*r.next)) : Json(nullptr);

@@ -8,6 +8,7 @@
 #include "CalendarTables.h"
 #include "DateCn.h"
 #include "DayText.h"
+#include "FolkFestivals.h"
 #include "LunarToSolar.h"
 #include "OfficialDayTexts.h"
 
@@ -139,6 +140,7 @@ std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& 
 {
     std::vector<std::u16string> lines;
     for (const auto& name : FestivalsOf(day)) lines.push_back(u"今天是" + name);
+    for (const FolkFestival& folk : FolkFestivalsOn(day)) lines.push_back(u"今天是" + std::u16string(folk.Name));
     for (const auto& entry : AnniversariesOn(list, day))
         lines.push_back(u"今天是" + FromUtf8(entry.Name) + u"（農曆" + LunarDateWords(entry.Day) + u"）");
     const int ahead = std::clamp(list.RemindDays, 0, LongestRemindDays);

@@ -51,9 +51,9 @@ std::u16string ToolTipOf(TDateTime day, const AnniversaryFile& list, OfficialCal
 
 // The reminder of a day: one line a matter, each line standing alone, so that
 // a line shown once can be told from a new one. Today's festivals, holidays
-// and solar term, the stored anniversaries of today, then those falling in the
-// next list.RemindDays days, and tomorrow's day off or make-up workday of the
-// office calendar. Empty when nothing is to be said.
+// and solar term, its folk festivals, the stored anniversaries of today, then
+// those falling in the next list.RemindDays days, and tomorrow's day off or
+// make-up workday of the office calendar. Empty when nothing is to be said.
 std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& list,
                                           OfficialCalendar* official = nullptr);
 // The title of a day's reminder: "農曆八月十五" with the Gregorian date.

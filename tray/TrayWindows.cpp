@@ -40,11 +40,11 @@ TDateTime FromQDate(QDate date)
 
 QString EntryText(const StoredAnniversary& entry)
 {
-    std::string text = entry.Name + "=";
-    if (entry.Day.Leap) text += "閏";
-    text += std::to_string(entry.Day.Month) + "-" + std::to_string(entry.Day.Day);
-    return QString::fromStdString(text);
+    return QString::fromStdString(entry.Name + "=" + AnniversaryDayText(entry));  // "閏M-D", "*-D"
 }
+
+// The month list's last item: the day of every lunar month.
+constexpr int EveryMonthIndex = 12;
 
 }  // namespace
 
@@ -56,6 +56,7 @@ LunarDatePicker::LunarDatePicker(QWidget* parent) : QWidget(parent)
     month_->setObjectName(QStringLiteral("combo_Month"));
     month_->setAccessibleName(QStringLiteral("農曆月"));
     for (int m = 1; m <= 12; ++m) month_->addItem(ToQString(MonthWordsOf(m)), m);
+    month_->addItem(QStringLiteral("每月"), EveryLunarMonth);  // 初一, 十五 ... of every month, leap months too
     leap_ = new QCheckBox(QStringLiteral("閏月"), this);
     leap_->setObjectName(QStringLiteral("check_Leap"));
     day_ = new QComboBox(this);
@@ -88,7 +89,10 @@ LunarDatePicker::LunarDatePicker(QWidget* parent) : QWidget(parent)
     layout->addLayout(lunarRow);
     layout->addLayout(gregorianRow);
 
-    connect(month_, &QComboBox::currentIndexChanged, this, &LunarDatePicker::Changed);
+    connect(month_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        leap_->setEnabled(index != EveryMonthIndex);  // every month holds the leap months already
+        emit Changed();
+    });
     connect(day_, &QComboBox::currentIndexChanged, this, &LunarDatePicker::Changed);
     connect(leap_, &QCheckBox::toggled, this, &LunarDatePicker::Changed);
     connect(fromGregorian, &QPushButton::clicked, this, [this] { SetFromGregorian(FromQDate(gregorian_->date())); });
@@ -98,15 +102,15 @@ LunarDate LunarDatePicker::Date() const
 {
     LunarDate date;
     date.Month = month_->currentData().toInt();
-    date.Leap = leap_->isChecked();
+    date.Leap = leap_->isChecked() && date.Month != EveryLunarMonth;
     date.Day = day_->currentData().toInt();
     return date;
 }
 
 void LunarDatePicker::SetDate(const LunarDate& date)
 {
-    month_->setCurrentIndex(std::clamp(date.Month, 1, 12) - 1);
-    leap_->setChecked(date.Leap);
+    month_->setCurrentIndex(date.Month == EveryLunarMonth ? EveryMonthIndex : std::clamp(date.Month, 1, 12) - 1);
+    leap_->setChecked(date.Leap && date.Month != EveryLunarMonth);
     day_->setCurrentIndex(std::clamp(date.Day, 1, 30) - 1);
 }
 
@@ -131,6 +135,9 @@ QString LunarDatePicker::Explain(TDateTime today) const
     } else {
         text = QStringLiteral("2050 年以後的日子不在農曆表內");
     }
+    if (date.Month == EveryLunarMonth)
+        text += date.Day == 30 ? QStringLiteral("\n每個農曆月，閏月也算；只有廿九天的月份在廿九")
+                               : QStringLiteral("\n每個農曆月，閏月也算");
     if (date.Leap) {
         const std::optional<LunarDate> now = LunarDateOf(today);
         int year = now ? now->Year : 1901;

@@ -83,6 +83,8 @@ TEST(AnniversaryEntry, ReadsWhatTheOptionTakesAndRefusesTheRest)
         {"x=l12-30", "x", 12, true, 30, ""},
         {"  spaced name  =  01-02 ", "spaced name", 1, false, 2, ""},
         {"a=b=3-4", "a=b", 3, false, 4, ""},
+        {"初一拜拜=*-1", "初一拜拜", EveryLunarMonth, false, 1, ""},  // every lunar month
+        {"十五 = *-15", "十五", EveryLunarMonth, false, 15, ""},
         {longChinese.c_str(), nullptr, 0, false, 0, ""},  // filled in below: 64 characters are allowed
         {"no day", nullptr, 0, false, 0, "NAME=M-D"},
         {"=8-15", nullptr, 0, false, 0, "blank"},
@@ -101,6 +103,9 @@ TEST(AnniversaryEntry, ReadsWhatTheOptionTakesAndRefusesTheRest)
         {"a=閏-3", nullptr, 0, false, 0, "not a lunar date"},
         {"a=8-15-1", nullptr, 0, false, 0, "not a lunar date"},
         {"a=008-15", nullptr, 0, false, 0, "not a lunar date"},
+        {"a=*-31", nullptr, 0, false, 0, "day must be 1 to 30"},
+        {"a=閏*-1", nullptr, 0, false, 0, "or *-D for every month"},
+        {"a=*", nullptr, 0, false, 0, "not a lunar date"},
     };
     for (const Row& row : rows) {
         std::string reason;
@@ -191,6 +196,8 @@ TEST_F(Store, ChangesKeepEveryOtherLineAsItStands)
     EXPECT_EQ(ReadText(file_), before + "\n外婆=L6-3\n");  // the leap month as the user wrote it
     StoredAnniversary picked{"爸爸", {0, 4, true, 2}, ""};  // from a date picker: no text of the user's
     ASSERT_EQ(AddAnniversary(file_, picked, reason), StoreResult::Done) << reason;
+    StoredAnniversary everyMonth{"十五拜拜", {0, EveryLunarMonth, false, 15}, ""};
+    ASSERT_EQ(AddAnniversary(file_, everyMonth, reason), StoreResult::Done) << reason;
     ASSERT_EQ(RemoveAnniversary(file_, "媽媽生日", reason), StoreResult::Done) << reason;
     ASSERT_EQ(SetRemindDays(file_, 10, reason), StoreResult::Done) << reason;
     EXPECT_EQ(ReadText(file_),
@@ -201,7 +208,8 @@ TEST_F(Store, ChangesKeepEveryOtherLineAsItStands)
               "remind-days: 10\n"
               "no newline=1-1\n"
               "外婆=L6-3\n"
-              "爸爸=閏4-2\n");
+              "爸爸=閏4-2\n"
+              "十五拜拜=*-15\n");
     struct stat s {};
     ASSERT_EQ(stat(file_.c_str(), &s), 0);
     EXPECT_EQ(s.st_mode & 0777, 0640u);  // the user's own mode stays
@@ -518,6 +526,41 @@ TEST(AnniversaryDays, FallByTheAnniversaryRule)
     EXPECT_EQ(NextAnniversaryDate(midAutumn, D(2027, 1, 1)), D(2027, 9, 15));
     EXPECT_EQ(NextAnniversaryDate(midAutumn, D(1800, 1, 1)), D(1901, 9, 27));
     EXPECT_FALSE(NextAnniversaryDate(midAutumn, D(9000, 1, 1)));  // past the calendar's range
+}
+
+// 初一 and 十五 of every lunar month, leap months included; the 30th on the
+// 29th of a month of 29 days.
+TEST(AnniversaryDays, EveryLunarMonth)
+{
+    const AnniversaryFile list = ParseAnniversaryText(
+        "初一=*-1\n"
+        "十五=*-15\n"
+        "月底=*-30\n"
+        "中秋生日=8-15\n");
+    struct Row {
+        TDateTime date;
+        std::vector<std::string> names;
+    };
+    const Row rows[]{
+        {D(2017, 6, 24), {"初一"}},                  // 六月初一
+        {D(2017, 7, 22), {"月底"}},                  // 六月廿九, a month of 29 days
+        {D(2017, 7, 23), {"初一"}},                  // 閏六月初一
+        {D(2017, 8, 6), {"十五"}},                   // 閏六月十五
+        {D(2017, 8, 20), {}},                        // 閏六月廿九, a month of 30 days
+        {D(2017, 8, 21), {"月底"}},                  // 閏六月三十
+        {D(2017, 10, 4), {"十五", "中秋生日"}},      // in file order
+        {D(1901, 1, 5), {"十五"}},                   // the first month of the calendar
+        {D(2051, 1, 27), {}},                        // past the tables
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> names;
+        for (const StoredAnniversary& a : AnniversariesOn(list, row.date)) names.push_back(a.Name);
+        EXPECT_EQ(names, row.names) << DateYear(row.date) << "-" << DateMonth(row.date) << "-" << DateDay(row.date);
+    }
+    EXPECT_EQ(NextAnniversaryDate(list.Anniversaries[0], D(2017, 6, 25)), D(2017, 7, 23));
+    EXPECT_EQ(NextAnniversaryDate(list.Anniversaries[1], D(2051, 1, 1), LunarExtent::Computed), D(2051, 1, 27));
+    EXPECT_FALSE(NextAnniversaryDate(list.Anniversaries[1], D(2051, 1, 1)));
+    EXPECT_EQ(AnniversaryDayText(StoredAnniversary{"x", {0, EveryLunarMonth, false, 15}, ""}), "*-15");
 }
 
 }  // namespace

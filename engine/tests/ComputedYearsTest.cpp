@@ -70,16 +70,22 @@ TEST(ComputedYears, KnownDays)
     EXPECT_EQ(U8(YearStemBranch(D(2051, 2, 10), Tables)), "辛未羊");
 }
 
-// The doubtful days of 2051-2100: a new moon or a principal term within five
-// minutes of a midnight (UTC+8), both days beside it.
+// The doubtful days of 2051-2100: a new moon or a solar term, major or minor,
+// within five minutes of a midnight (UTC+8), both days beside it.
 TEST(ComputedYears, TheDoubtfulDays)
 {
     const TDateTime doubtful[]{
         D(2051, 3, 20), D(2051, 3, 21),  // 春分 23:58:54
+        D(2055, 6, 5),  D(2055, 6, 6),   // 芒種 23:55:40, a minor term
         D(2057, 9, 28), D(2057, 9, 29),  // new moon 23:59:58: the 9th month begins
         D(2059, 2, 18), D(2059, 2, 19),  // 雨水 00:04:58
+        D(2080, 3, 4),  D(2080, 3, 5),   // 驚蟄 00:04:52
+        D(2083, 2, 3),  D(2083, 2, 4),   // 立春 23:57:58, uncertain in the Hong Kong Observatory's list too
         D(2084, 3, 19), D(2084, 3, 20),  // 春分 23:59:02
+        D(2084, 6, 4),  D(2084, 6, 5),   // 芒種 00:02:26
+        D(2085, 1, 4),  D(2085, 1, 5),   // 小寒 23:55:49
         D(2089, 9, 4),  D(2089, 9, 5),   // new moon 23:57:36: the 8th month begins
+        D(2093, 11, 6), D(2093, 11, 7),  // 立冬 23:55:27
         D(2097, 8, 7),  D(2097, 8, 8),   // new moon 23:59:40: the 7th month begins
     };
     std::vector<TDateTime> found;

@@ -170,7 +170,7 @@ TEST(LunarToSolar, NextAnniversary)
         {"a leap 11th month in a year that repeats the 3rd", 11, true, 1, D(2050, 1, 1), D(2050, 12, 14)},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(NextLunarAnniversary(r.month, r.leap, r.day, r.from, LunarExtent::Computed), r.next) << r.what;
+        EXPECT_EQ(NextLunarAnniversary(LunarDate{0, r.month, r.leap, r.day}, r.from, LunarExtent::Computed), r.next) << r.what;
 }
 
 // Every day of the calendar: the next day of an anniversary is that day when
@@ -188,7 +188,7 @@ TEST(LunarToSolar, NextAnniversaryEveryDay)
             const std::optional<LunarDate> lunar = LunarDateOf(d, LunarExtent::Computed);
             ASSERT_TRUE(lunar);
             const bool onDay = LunarAnniversary(lunar->Year, a.month, a.leap, a.day, LunarExtent::Computed) == d;
-            const std::optional<TDateTime> next = NextLunarAnniversary(a.month, a.leap, a.day, d, LunarExtent::Computed);
+            const std::optional<TDateTime> next = NextLunarAnniversary(LunarDate{0, a.month, a.leap, a.day}, d, LunarExtent::Computed);
             ASSERT_EQ(next, onDay ? std::optional<TDateTime>(d) : after) << Text(*lunar) << " " << a.month << "-" << a.day;
             after = next;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <ostream>
 #include <string>
 
@@ -24,3 +25,19 @@ inline std::string U8(const std::u16string& s) { return ToUtf8(s); }
         }                                               \
         return "no error";                              \
     }()
+
+// The C library's own reading of a day by a strftime(3) format ("%G-W%V",
+// "%V", "%u"): an implementation to check the engine's against.
+inline std::string Strftime(TDateTime date, const char* format)
+{
+    const DateParts p = SplitDate(date);
+    std::tm tm{};
+    tm.tm_year = p.Year - 1900;
+    tm.tm_mon = p.Month - 1;
+    tm.tm_mday = p.Day;
+    tm.tm_hour = 12;
+    timegm(&tm);  // fills in the weekday and the day of the year
+    char text[32];
+    std::strftime(text, sizeof text, format, &tm);
+    return text;
+}

@@ -29,6 +29,12 @@ TEST(DayText, DescribesTheWholeDay)
         // The table puts 小雪 1912 on the day after its moment: the moment keeps its date.
         {1912, 11, 23, PageVariant::Dialog, "1912-11-23 星期六 農曆壬子年十月十五 小雪 1912-11-22 23:48"},
         {2075, 6, 21, PageVariant::Frame, "2075-06-21 星期五"},  // past the tables
+        // The folk festivals, after the lunar festival and before the holidays and the term.
+        {2024, 3, 11, PageVariant::Dialog, "2024-03-11 星期一 農曆甲辰年二月初二 土地公生 頭牙"},
+        {2036, 2, 28, PageVariant::Frame, "2036-02-28 星期四 農曆丙辰年二月初二 土地公生 頭牙 228紀念日"},
+        {2006, 8, 8, PageVariant::Dialog, "2006-08-08 星期二 農曆丙戌年七月十五 中元節 父親節"},
+        {2015, 2, 4, PageVariant::Dialog, "2015-02-04 星期三 農曆甲午年十二月十六 尾牙 立春 11:59"},
+        {2006, 9, 7, PageVariant::Dialog, "2006-09-07 星期四 農曆丙戌年閏七月十五"},  // not in a leap month
     };
     for (const auto& c : cases)
         EXPECT_EQ(U8(DayDescriptionOf(c.variant, D(c.y, c.m, c.d))), c.text) << c.y << '-' << c.m << '-' << c.d;
@@ -49,6 +55,12 @@ TEST(DayText, DescribesComputedDays)
         {2097, 8, 6, PageVariant::Dialog, "2097-08-06 星期二 農曆丁巳年六月廿九 立秋 23:33"},
         {2101, 1, 1, PageVariant::Frame, "2101-01-01 星期六 元旦"},
         {2017, 7, 23, PageVariant::Dialog, "2017-07-23 星期日 農曆丁酉年閏六月初一"},
+        {2075, 8, 26, PageVariant::Dialog, "2075-08-26 星期一 農曆乙未年七月十五 中元節"},
+        // A doubtful day says so, last: the minor term 立春 at 23:57:58.
+        {2083, 2, 3, PageVariant::Dialog,
+         "2083-02-03 星期三 農曆壬寅年十二月十七 立春 23:58 日期存疑：朔或節氣時刻距午夜不到五分鐘，其他曆書可能相差一天"},
+        {2083, 2, 4, PageVariant::Dialog,
+         "2083-02-04 星期四 農曆壬寅年十二月十八 日期存疑：朔或節氣時刻距午夜不到五分鐘，其他曆書可能相差一天"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(U8(DayDescriptionOf(c.variant, D(c.y, c.m, c.d), LunarExtent::Computed)), c.text)
@@ -57,6 +69,8 @@ TEST(DayText, DescribesComputedDays)
     EXPECT_EQ(U8(SolarTermWithMoment(D(2024, 2, 4))), "立春 16:27");
     EXPECT_EQ(U8(SolarTermWithMoment(D(1923, 2, 19))), "雨水 1923-02-20 00:00");  // 23:59:57 rounds up
     EXPECT_EQ(U8(SolarTermWithMoment(D(2024, 2, 5))), "");
+    EXPECT_EQ(U8(DoubtfulDayNote(D(2083, 2, 3))), "");  // the windows' tables end with 2050
+    EXPECT_EQ(U8(DoubtfulDayNote(D(2083, 2, 5), LunarExtent::Computed)), "");
 }
 
 // Every month of the lunar year 丁酉 in words, on its first day.
@@ -80,7 +94,8 @@ TEST(LunarDateWords, LeapAndOutOfRange)
     EXPECT_EQ(LunarDateWords(LunarDate{0, 12, false, 30}), u"十二月三十");
     EXPECT_EQ(LunarDateWords(LunarDate{0, 13, false, 1}), u"");
     EXPECT_EQ(LunarDateWords(LunarDate{0, 1, false, 31}), u"");
-    EXPECT_EQ(LunarDateWords(LunarDate{0, 0, false, 1}), u"");
+    EXPECT_EQ(LunarDateWords(LunarDate{0, EveryLunarMonth, false, 15}), u"每月十五");
+    EXPECT_EQ(LunarDateWords(LunarDate{0, -1, false, 1}), u"");
     EXPECT_EQ(MonthWordsOf(0), u"");
     EXPECT_EQ(MonthWordsOf(13), u"");
 }

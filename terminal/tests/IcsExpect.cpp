@@ -2,8 +2,10 @@
 // office calendar's shipped years, one a line: YYYYMMDD, a tab, the summary (newline and backslash escaped). For tests/ics_parse_test.py.
 //   ics_expect dialog|frame FROM TO [NAME=M-D]...
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "FolkFestivals.h"
 #include "Lunarcal.h"
 #include "OfficialDayStore.h"
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
          d <= MakeDate(static_cast<std::uint16_t>(to), 12, 31); d += 1) {
         Print(d, SolarTermName(d));
         Print(d, LunarFestival(d));
+        for (const FolkFestival& f : FolkFestivalsOn(d)) Print(d, std::u16string(f.Name));
         if (dialog) {
             Print(d, HolidayName(DateDay(d), d));
         } else {
@@ -49,6 +52,15 @@ int main(int argc, char** argv)
         std::string error;
         const auto day = ParseLunarArgument(anniversary.substr(eq + 1), false, error);
         if (!day) return 2;
+        if (day->Month == EveryLunarMonth) {
+            // Day by day: that lunar day, or the 29th of a month of 29 days for its 30th.
+            const auto dayOf = [](TDateTime t) { return std::abs(LunarDateCode(t)) % 100; };
+            for (TDateTime d = MakeDate(static_cast<std::uint16_t>(from), 1, 1);
+                 d <= MakeDate(static_cast<std::uint16_t>(to), 12, 31); d += 1)
+                if (dayOf(d) == day->Day || (day->Day == 30 && dayOf(d) == 29 && dayOf(d + 1) == 1))
+                    Print(d, FromUtf8(anniversary.substr(0, eq)));
+            continue;
+        }
         for (int year = from - 1; year <= to; ++year) {
             const auto date = LunarAnniversary(year, day->Month, day->Leap, day->Day);
             if (date && DateYear(*date) >= from && DateYear(*date) <= to) Print(*date, FromUtf8(anniversary.substr(0, eq)));

@@ -202,7 +202,7 @@ TEST(LunarcalJson, ContractShape)
         EXPECT_EQ(c.Keys(), (std::vector<std::string>{"index", "date", "visible", "day_text", "day_tag", "day_colour",
                                                        "day_size", "lunar_text", "lunar_tag", "lunar_colour",
                                                        "lunar_size", "background", "term_date", "term_time",
-                                                       "doubtful", "day_off", "official"}));
+                                                       "doubtful", "day_off", "official", "iso_week"}));
         EXPECT_EQ(c["index"].Int(), static_cast<long long>(i + 1));
     }
 }
@@ -770,7 +770,8 @@ TEST(LunarcalLunar, LunarDateToGregorian)
         {{"--lunar", "2050-11-18"}, "2050-12-31 星期六 農曆庚午年十一月十八\n"},
         // The computed years after the tables, to 31 December 2100.
         {{"--lunar", "2050-11-19"}, "2051-01-01 星期日 農曆庚午年十一月十九 元旦\n"},
-        {{"--lunar", "2057-9-1"}, "2057-09-28 星期五 農曆丁丑年九月初一 教師節\n"},
+        // A doubtful day says so.
+        {{"--lunar", "2057-9-1"}, "2057-09-28 星期五 農曆丁丑年九月初一 教師節 日期存疑：朔或節氣時刻距午夜不到五分鐘，其他曆書可能相差一天\n"},
         {{"--lunar", "2100-12-1"}, "2100-12-31 星期五 農曆庚申年十二月初一\n"},
         // A solar term's day gives the term's moment.
         {{"--lunar", "2023-12-25"}, "2024-02-04 星期日 農曆癸卯年十二月廿五 立春 16:27\n"},
@@ -783,7 +784,7 @@ TEST(LunarcalLunar, LunarDateToGregorian)
     const Json j = JsonOf({"--lunar", "2017-L6-1"});
     EXPECT_EQ(j.Keys(), (std::vector<std::string>{"date", "weekday", "lunar_year", "lunar_month", "leap", "lunar_day",
                                                    "day_line", "description", "term_date", "term_time", "doubtful",
-                                                   "day_off", "official"}));
+                                                   "day_off", "official", "folk"}));
     EXPECT_EQ(j["date"].Str(), "2017-07-23");
     EXPECT_EQ(j["weekday"].Int(), 7);
     EXPECT_EQ(j["lunar_year"].Int(), 2017);
@@ -878,7 +879,7 @@ TEST(LunarcalArguments, BadCombinationsExitTwoWithOneLine)
         {{"-y", "--lunar", "2017-1-1"}, "--year and --lunar Y-M-D cannot be combined"},
         {{"--ics", "2017", "-y"}, "--year and --ics cannot be combined"},
         {{"--next", "3"}, "--next needs --lunar M-D"},
-        {{"--next", "3", "--lunar", "2017-8-15"}, "--lunar: '2017-8-15' is not a lunar date (M-D, with 閏 or L before the month of a leap month)"},
+        {{"--next", "3", "--lunar", "2017-8-15"}, "--lunar: '2017-8-15' is not a lunar date (M-D, with 閏 or L before the month of a leap month, or *-D for every month)"},
         {{"--from", "2017-01-01", "--lunar", "2017-1-1"}, "--from goes with --next"},
         {{"--anniversary", "a=1-1"}, "--anniversary goes with --ics"},
         {{"--ics", "2017", "--json"}, "--ics writes iCalendar; --json cannot be combined with it"},

@@ -14,8 +14,9 @@ import icalendar
 
 lunarcal, ics_expect = sys.argv[1], sys.argv[2]
 # Names that need every kind of text escaping, and a leap-month 30th.
-ANNIVERSARIES = ['媽媽生日, "Mum"; \\ 農曆\n八月十五=8-15', '祭日=L6-30', 'Long ' + '名' * 59 + '=12-30']  # 64 characters, the longest name
-CATEGORIES = ('節氣', '農曆節日', '國定假日', '節日', '紀念日', '放假', '補行上班')
+ANNIVERSARIES = ['媽媽生日, "Mum"; \\ 農曆\n八月十五=8-15', '祭日=L6-30', 'Long ' + '名' * 59 + '=12-30',  # 64 characters, the longest name
+                 '拜拜=*-30']  # every lunar month, on the 29th of a short one
+CATEGORIES = ('節氣', '農曆節日', '國定假日', '節日', '紀念日', '民俗', '放假', '補行上班')
 OFFICIAL = ('放假', '補行上班')  # the office calendar's, beside the engine's own
 failures = []
 official_events = collections.defaultdict(collections.Counter)  # by export
@@ -47,6 +48,9 @@ def events_of(raw, label):
     calendar = icalendar.Calendar.from_ical(raw)
     for key in ('VERSION', 'PRODID', 'X-WR-CALNAME', 'X-WR-CALDESC'):
         check(key in calendar, label + ': no ' + key)
+    # A subscribed calendar is fetched again once a day.
+    check(b'\r\nREFRESH-INTERVAL;VALUE=DURATION:P1D\r\n' in raw, label + ': no REFRESH-INTERVAL')
+    check(b'\r\nX-PUBLISHED-TTL:P1D\r\n' in raw, label + ': no X-PUBLISHED-TTL')
     events = []
     for event in calendar.walk('VEVENT'):
         start = event.decoded('DTSTART')
@@ -85,6 +89,11 @@ for variant in ('dialog', 'frame'):
     check(got[('20171004', ANNIVERSARIES[0].rsplit('=', 1)[0])] == 1, variant + ': the escaped name did not come back')
     check(got[('20170821', '祭日')] == 1, variant + ': the leap 6th month 30th of 2017')     # leap month of 30 days
     check(got[('20180810', '祭日')] == 1, variant + ': 2018 has no leap 6th month, whose 6th has 29 days')
+    # Every lunar month: 2017's 6th month of 29 days on its 29th, its leap 6th month of 30 on its 30th.
+    check(got[('20170722', '拜拜')] == 1 and got[('20170821', '拜拜')] == 1, variant + ': 拜拜 in 2017')
+    check(sum(1 for day, summary, _ in events if summary == '拜拜') == 1855, variant + ': 拜拜 once a month')
+    check(got[('20250906', '中元節')] == 1 and got[('20240311', '土地公生')] == 1 and got[('20240311', '頭牙')] == 1,
+          variant + ': folk festivals')
     terms = sum(1 for day, summary, _ in events if summary in ('冬至', '夏至', '立春', '立秋'))
     check(terms == 4 * 150, '%s: %d of four terms in 150 years' % (variant, terms))
 

@@ -231,6 +231,38 @@ private slots:
         QCOMPARE(window.list_Anniversaries->count(), 0);
     }
 
+    void anniversaryWindowEveryMonth()
+    {
+        // 每月 at the end of the month list: 初一 of every lunar month, stored as *-1.
+        const std::filesystem::path file = AnniversaryFilePath();
+        AnniversaryWindow window(file);
+        auto* month = window.findChild<QComboBox*>(QStringLiteral("combo_Month"));
+        auto* leap = window.findChild<QCheckBox*>(QStringLiteral("check_Leap"));
+        auto* day = window.findChild<QComboBox*>(QStringLiteral("combo_Day"));
+        QVERIFY(month && leap && day);
+        leap->setChecked(true);
+        QCOMPARE(month->itemText(month->count() - 1), QStringLiteral("每月"));
+        month->setCurrentIndex(month->count() - 1);
+        QVERIFY(!leap->isEnabled());  // every month holds the leap months already
+        day->setCurrentIndex(0);
+        QCOMPARE(window.picker->Date(), (LunarDate{0, EveryLunarMonth, false, 1}));
+        QVERIFY2(window.lbl_Explain->text().contains(QStringLiteral("每個農曆月")), qPrintable(window.lbl_Explain->text()));
+        window.edit_Name->setText(QStringLiteral("初一拜拜"));
+        QTest::mouseClick(window.btn_Add, Qt::LeftButton);
+        QVERIFY(ReadAll(QString::fromStdString(file.string())).contains(QStringLiteral("初一拜拜=*-1\n")));
+        QCOMPARE(window.list_Anniversaries->count(), 1);
+        QVERIFY2(window.list_Anniversaries->item(0)->text().contains(QStringLiteral("農曆每月初一")),
+                 qPrintable(window.list_Anniversaries->item(0)->text()));
+        // Picking a month again gives the leap box back; the stored entry reads back into the picker.
+        month->setCurrentIndex(5);
+        QVERIFY(leap->isEnabled());
+        window.picker->SetDate(ReadAnniversaryFile(file).Anniversaries[0].Day);
+        QCOMPARE(month->currentIndex(), month->count() - 1);
+        window.list_Anniversaries->setCurrentRow(0);
+        QTest::mouseClick(window.btn_Remove, Qt::LeftButton);
+        QVERIFY(ReadAnniversaryFile(file).Anniversaries.empty());
+    }
+
     void datePickerKnowsLeapMonths()
     {
         LunarDatePicker picker;

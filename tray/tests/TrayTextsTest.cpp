@@ -108,6 +108,35 @@ TEST(ReminderLines, ALeapMonthAnniversaryInAYearWithoutThatLeapMonth)
     EXPECT_TRUE(ReminderLines(Day(2025, 6, 25), list).empty());  // 2025's ordinary 六月初一
 }
 
+// 初一 and 十五 of every lunar month, leap months too, beside the folk festivals of the day.
+TEST(ReminderLines, EveryLunarMonthAndTheFolkFestivals)
+{
+    AnniversaryFile list;
+    list.Anniversaries = {Entry("初一拜拜", EveryLunarMonth, 1), Entry("十五拜拜", EveryLunarMonth, 15)};
+    list.RemindDays = 1;
+    const struct {
+        TDateTime day;
+        std::vector<std::u16string> lines;
+    } rows[]{
+        {Day(2025, 7, 24), {u"初一拜拜：還有 1 天（7月25日，農曆每月初一）"}},  // the leap 6th month's 初一 comes
+        {Day(2025, 7, 25), {u"今天是初一拜拜（農曆每月初一）"}},
+        {Day(2025, 9, 6), {u"今天是中元節", u"今天是十五拜拜（農曆每月十五）"}},
+        {Day(2025, 9, 5), {u"十五拜拜：還有 1 天（9月6日，農曆每月十五）"}},
+        {Day(2024, 3, 11), {u"今天是土地公生", u"今天是頭牙"}},
+        {Day(2025, 9, 21), {u"今天是鬼門關", u"初一拜拜：還有 1 天（9月22日，農曆每月初一）"}},
+        {Day(2025, 9, 10), {}},
+    };
+    for (const auto& row : rows) EXPECT_EQ(ReminderLines(row.day, list), row.lines) << DateDay(row.day);
+    // The tooltip names the day's folk festivals and the next day of every month.
+    EXPECT_EQ(ToolTipOf(Day(2025, 9, 6), list),
+              u"2025-09-06 星期六 農曆乙巳年七月十五 中元節 十五拜拜\n"
+              u"下一個節日：教師節 9月28日（還有 22 天）\n"
+              u"下一個節氣：白露 明天\n"
+              u"下一個紀念日：初一拜拜 9月22日（還有 16 天）");
+    // The folk festivals leave the icon's face as it is.
+    EXPECT_FALSE(IconFaceOf(Day(2025, 9, 6)).Festive);
+}
+
 TEST(ReminderLines, ALineShownOnceIsNotShownAgain)
 {
     const std::vector<std::u16string> lines{u"a", u"b", u"c"};
