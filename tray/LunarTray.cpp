@@ -18,14 +18,15 @@
 
 #include "DateWin.h"
 #include "DayIcon.h"
+#include "StatusArea.h"
 #include "TrayFiles.h"
 #include "TrayWindows.h"
 #include "Unit1.h"
 
 namespace {
 
-// Once the panel had this long to appear, a missing status area is told.
-constexpr int StatusAreaGraceMs = 5000;
+// While the icon waits for a status area at start, it looks this often.
+constexpr int StatusAreaLookMs = 1000;
 
 QString Lines(const std::vector<std::u16string>& lines)
 {
@@ -61,7 +62,7 @@ void SendNotification(const QString& summary, const QString& body, const std::fu
 }
 
 LunarTray::LunarTray(QObject* parent)
-    : QObject(parent), icon_(new QSystemTrayIcon(this)), menu_(new QMenu), watcher_(new QFileSystemWatcher(this))
+    : QObject(parent), menu_(new QMenu), watcher_(new QFileSystemWatcher(this))
 {
     menu_->addAction(QStringLiteral("日期選擇"), this, &LunarTray::ShowDialog);
     menu_->addAction(QStringLiteral("觸控月曆"), this, &LunarTray::ShowTouchCalendar);
@@ -74,10 +75,8 @@ LunarTray::LunarTray(QObject* parent)
     connect(menu_, &QMenu::aboutToShow, this, [this] { startAtLogin_->setChecked(StartsAtLogin()); });
     menu_->addSeparator();
     menu_->addAction(QStringLiteral("結束"), this, &LunarTray::Quit);
-    icon_->setContextMenu(menu_);
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowDialog();
-    });
+    areaLook_.setInterval(StatusAreaLookMs);
+    connect(&areaLook_, &QTimer::timeout, this, &LunarTray::LookForStatusArea);
 
     midnight_.setSingleShot(true);
     // A coarse timer could be minutes late on a day-long wait.
@@ -112,14 +111,41 @@ void LunarTray::Start()
     today_ = CurrentDate();
     ReadAnniversaries();
     WatchAnniversaries();
+    RenewAutostartEntry(ProgramForAutostart());
     ShowToday();
-    icon_->show();
     ScheduleMidnight();
     minute_.start();
     Remind();
-    QTimer::singleShot(StatusAreaGraceMs, this, [this] {
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) SayNoStatusArea();
+    // The icon is made once a status area is there (Qt settles on a
+    // StatusNotifierItem or an XEmbed icon when it is made, for good), or
+    // when the wait is over.
+    areaWait_.start();
+    LookForStatusArea();
+    if (!icon_) areaLook_.start();
+}
+
+void LunarTray::LookForStatusArea()
+{
+    const bool found = FindStatusArea() != StatusArea::None;
+    if (!found && areaWait_.elapsed() < StatusAreaWaitMs()) return;
+    areaLook_.stop();
+    MakeIcon();
+    // Qt's XEmbed icon docks into a tray that comes later by itself; the note
+    // goes out only when nothing was there in all that time.
+    if (!found && !QSystemTrayIcon::isSystemTrayAvailable()) SayNoStatusArea();
+}
+
+void LunarTray::MakeIcon()
+{
+    if (icon_) return;
+    icon_ = new QSystemTrayIcon(this);
+    icon_->setContextMenu(menu_);
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowDialog();
     });
+    icon_->setIcon(picture_);
+    icon_->setToolTip(tip_);
+    icon_->show();
 }
 
 void LunarTray::ScheduleMidnight()
@@ -168,15 +194,19 @@ void LunarTray::ShowToday()
 {
     const IconFace face = IconFaceOf(today_);
     if (!faceShown_ || face != face_) {
-        icon_->setIcon(DayIcon(face));
+        picture_ = DayIcon(face);
+        if (icon_) icon_->setIcon(picture_);
         face_ = face;
         faceShown_ = true;
     }
     const QString tip = ToQString(ToolTipOf(today_, anniversaries_));
-    if (tip != icon_->toolTip()) icon_->setToolTip(tip);
+    if (tip != tip_) {
+        tip_ = tip;
+        if (icon_) icon_->setToolTip(tip_);
+    }
 }
 
-QString LunarTray::ToolTip() const { return icon_->toolTip(); }
+QString LunarTray::ToolTip() const { return tip_; }
 
 void LunarTray::Remind()
 {
@@ -317,7 +347,7 @@ void LunarTray::SetStartAtLogin(bool on)
     QString error;
     if (!::SetStartAtLogin(on, ProgramForAutostart(), error)) {
         std::cerr << "lunar-calendar-tray: " << error.toStdString() << '\n';
-        icon_->showMessage(QStringLiteral("登入時啟動"), error, QSystemTrayIcon::Warning);
+        if (icon_) icon_->showMessage(QStringLiteral("登入時啟動"), error, QSystemTrayIcon::Warning);
     }
     startAtLogin_->setChecked(StartsAtLogin());
 }

@@ -6,6 +6,8 @@
 
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -36,7 +38,9 @@ public:
     // Shows the icon, sends the day's reminder, and starts the day's timers.
     void Start();
 
-    QSystemTrayIcon& Icon() { return *icon_; }
+    // The icon in the panel; null until a status area was found or the wait
+    // for one is over.
+    QSystemTrayIcon* Icon() { return icon_; }
     TDateTime Today() const { return today_; }
 
 public slots:
@@ -66,12 +70,18 @@ private:
     void WatchAnniversaries();
     void ShowToday();
     void Remind();
+    void LookForStatusArea();
+    void MakeIcon();
     void SayNoStatusArea();
     void ReplyToWaiters();
     void SetStartAtLogin(bool on);
     QString ProgramForAutostart() const;
 
-    QSystemTrayIcon* icon_;
+    QSystemTrayIcon* icon_ = nullptr;
+    QIcon picture_;  // today's face, for the icon when it is made
+    QString tip_;
+    QTimer areaLook_;
+    QElapsedTimer areaWait_;
     QMenu* menu_;
     QAction* startAtLogin_;
     QTimer midnight_;

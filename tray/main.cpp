@@ -1,16 +1,20 @@
 // lunar-calendar-tray: the status icon. One runs per session; a second start
 // asks the first to open the date dialog and ends.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QIcon>
 
 #include "CalendarWidgets.h"
 #include "LunarTray.h"
+#include "WindowCommandLine.h"
 
 namespace {
 
@@ -36,6 +40,29 @@ bool AskRunningInstance()
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+// Where the session's bus is, as libdbus looks for it: the address in the
+// environment, else the user's bus in the runtime folder. Without either,
+// libdbus would start a bus of its own for the display, and with it a second
+// icon beside the session's; the icon stops instead. Empty when there is one.
+std::string NoSessionBus()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && address[0] != '\0') return {};
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+        const std::string bus = std::string(runtime) + "/bus";
+        struct stat s {};
+        if (stat(bus.c_str(), &s) == 0 && S_ISSOCK(s.st_mode)) {
+            // Named, so that no library goes looking any further.
+            setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus).c_str(), 1);
+            return {};
+        }
+    }
+    return "no D-Bus session bus: DBUS_SESSION_BUS_ADDRESS is not set and there is no bus in XDG_RUNTIME_DIR "
+           "(start it from the desktop session)";
+}
+
+const WindowProgram TrayProgram{"lunar-calendar-tray", "", "io.github.lunarcalendar.LunarCalendar.Tray"};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,38 +85,37 @@ int main(int argc, char** argv)
         std::cerr << "lunar-calendar-tray: unknown argument '" << arg << "' (see --help)\n";
         return 2;
     }
-
-    // The windows' WM_CLASS is the program's name, as the desktop entry's StartupWMClass says.
-    char name[] = "lunar-calendar-tray";
-    int qtArgc = 1;
-    char* qtArgv[] = {name, nullptr};
-    QCoreApplication::setApplicationName(QString::fromLatin1(name));
-    CalendarApplication app(qtArgc, qtArgv);
-    QApplication::setApplicationDisplayName(QStringLiteral("農曆月曆"));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.lunarcalendar.LunarCalendar.Tray"));
-    QIcon windowIcon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        windowIcon.addFile(QStringLiteral(":/lunar-calendar/icons/lunar-calendar-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(windowIcon);
-    QApplication::setQuitOnLastWindowClosed(false);
-    InstallFontSubstitutes();
-
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        std::cerr << "lunar-calendar-tray: no D-Bus session bus: " << bus.lastError().message().toStdString() << '\n';
+    if (const std::string noBus = NoSessionBus(); !noBus.empty()) {
+        std::cerr << "lunar-calendar-tray: " << noBus << '\n';
         return 1;
     }
-    LunarTray tray;
-    const auto registered =
-        bus.interface()->registerService(QString::fromLatin1(TrayServiceName), QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (registered.value() != QDBusConnectionInterface::ServiceRegistered) {
-        if (AskRunningInstance()) return 0;
-        std::cerr << "lunar-calendar-tray: another one runs in this session and does not answer\n";
-        return 1;
-    }
-    bus.registerObject(QString::fromLatin1(TrayObjectPath), &tray, QDBusConnection::ExportScriptableSlots);
-    tray.Start();
-    if (showDialog) tray.ShowDialog();
-    return QApplication::exec();
+
+    // The windows' WM_CLASS is the program's name, as the desktop entry's
+    // StartupWMClass says; a display that cannot be opened is one line.
+    return OpenProgramWindow(TrayProgram, {}, std::cerr, [&](int& qtArgc, char** qtArgv) {
+        CalendarApplication app(qtArgc, qtArgv);
+        QApplication::setApplicationDisplayName(QStringLiteral("農曆月曆"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        InstallFontSubstitutes();
+
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) {
+            std::cerr << "lunar-calendar-tray: no D-Bus session bus: " << bus.lastError().message().toStdString()
+                      << '\n';
+            return 1;
+        }
+        LunarTray tray;
+        const auto registered = bus.interface()->registerService(QString::fromLatin1(TrayServiceName),
+                                                                 QDBusConnectionInterface::DontQueueService,
+                                                                 QDBusConnectionInterface::DontAllowReplacement);
+        if (registered.value() != QDBusConnectionInterface::ServiceRegistered) {
+            if (AskRunningInstance()) return 0;
+            std::cerr << "lunar-calendar-tray: another one runs in this session and does not answer\n";
+            return 1;
+        }
+        bus.registerObject(QString::fromLatin1(TrayObjectPath), &tray, QDBusConnection::ExportScriptableSlots);
+        tray.Start();
+        if (showDialog) tray.ShowDialog();
+        return QApplication::exec();
+    });
 }

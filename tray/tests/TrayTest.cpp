@@ -150,6 +150,7 @@ private slots:
         QVERIFY(StartsAtLogin());
         const QString entry = ReadAll(AutostartPath());
         QVERIFY(entry.contains(QStringLiteral("\nExec=\"/home/a b/lunar-calendar-tray\"\n")));
+        QVERIFY(entry.contains(QStringLiteral("\nTryExec=/home/a b/lunar-calendar-tray\n")));
         const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         if (!validator.isEmpty()) {
             QProcess check;
@@ -164,6 +165,20 @@ private slots:
         QVERIFY(SetStartAtLogin(true, QStringLiteral("/tmp/x\nTerminal=true"), error));
         QVERIFY(ReadAll(AutostartPath()).contains(QStringLiteral("\nExec=lunar-calendar-tray\n")));
         QVERIFY(!ReadAll(AutostartPath()).contains(QStringLiteral("Terminal=true")));
+        QVERIFY(ReadAll(AutostartPath()).contains(QStringLiteral("\nTryExec=lunar-calendar-tray\n")));
+
+        // An entry of an earlier version, without TryExec, gains it at start;
+        // one that has it is left alone.
+        {
+            QFile old(AutostartPath());
+            QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("[Desktop Entry]\nType=Application\nExec=lunar-calendar-tray\n");
+        }
+        RenewAutostartEntry(QStringLiteral("/opt/lc/bin/lunar-calendar-tray"));
+        QVERIFY(ReadAll(AutostartPath()).contains(QStringLiteral("\nTryExec=/opt/lc/bin/lunar-calendar-tray\n")));
+        RenewAutostartEntry(QStringLiteral("/elsewhere/lunar-calendar-tray"));
+        QVERIFY(ReadAll(AutostartPath()).contains(QStringLiteral("\nTryExec=/opt/lc/bin/lunar-calendar-tray\n")));
+
         QVERIFY(SetStartAtLogin(false, {}, error));
         QVERIFY(!StartsAtLogin());
         QVERIFY(SetStartAtLogin(false, {}, error));  // removing what is not there
