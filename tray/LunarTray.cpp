@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -85,10 +86,22 @@ LunarTray::LunarTray(QObject* parent)
     minute_.setInterval(60 * 1000);
     minute_.setTimerType(Qt::VeryCoarseTimer);
     connect(&minute_, &QTimer::timeout, this, &LunarTray::MinuteCheck);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+    // The file replaced by a rename shows in its folder; a file written in
+    // place (an editor's save, `echo … >>`) only in the file itself.
+    const auto anniversariesChanged = [this] {
+        WatchAnniversaries();
         ReadAnniversaries();
         ShowToday();
         Remind();
+    };
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, anniversariesChanged);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, anniversariesChanged);
+    // A notification service that comes after a reminder was lost gets it.
+    auto* notifications = new QDBusServiceWatcher(QStringLiteral("org.freedesktop.Notifications"),
+                                                  QDBusConnection::sessionBus(),
+                                                  QDBusServiceWatcher::WatchForRegistration, this);
+    connect(notifications, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        if (remindFailed_) Remind();
     });
     QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
                                          QStringLiteral("/org/freedesktop/login1"),
@@ -174,6 +187,8 @@ void LunarTray::MinuteCheck()
     // The clock was set, or the time zone changed, or the machine slept: the
     // day may have turned, and the midnight timer no longer points at midnight.
     if (CurrentDate() != today_ || std::abs(midnight_.remainingTime() - due) > 2000) CheckDay();
+    // The day's reminder found no notification service: once more.
+    else if (remindFailed_) Remind();
 }
 
 void LunarTray::PrepareForSleep(bool sleeping)
@@ -181,13 +196,30 @@ void LunarTray::PrepareForSleep(bool sleeping)
     if (!sleeping) CheckDay();
 }
 
-void LunarTray::ReadAnniversaries() { anniversaries_ = ReadAnniversaryFile(AnniversaryFilePath()); }
+void LunarTray::ReadAnniversaries()
+{
+    anniversaries_ = ReadAnniversaryFile(AnniversaryFilePath());
+    // A file that cannot be read (permissions, a folder in its place) is told
+    // once, on standard error and in a notification, until it is readable.
+    if (anniversaries_.Error.empty() || anniversaries_.Error == toldError_) {
+        if (anniversaries_.Error.empty()) toldError_.clear();
+        return;
+    }
+    toldError_ = anniversaries_.Error;
+    std::cerr << "lunar-calendar-tray: " << toldError_ << '\n';
+    SendNotification(QStringLiteral("無法讀取紀念日檔案"),
+                     QStringLiteral("紀念日的提醒暫停，直到檔案可以讀取：") + QString::fromStdString(toldError_), {});
+}
 
 void LunarTray::WatchAnniversaries()
 {
-    // The file is replaced by a rename: its folder is watched, not the file.
-    const QString folder = QString::fromStdString(AnniversaryFilePath().parent_path().string());
+    // The store replaces the file by a rename, which its folder shows; a hand
+    // edit in place shows only on the file, which is watched again after
+    // each rename.
+    const QString file = QString::fromStdString(AnniversaryFilePath().string());
+    const QString folder = QFileInfo(file).path();
     if (!watcher_->directories().contains(folder) && QFileInfo(folder).isDir()) watcher_->addPath(folder);
+    if (!watcher_->files().contains(file) && QFileInfo(file).isFile()) watcher_->addPath(file);
 }
 
 void LunarTray::ShowToday()
@@ -221,10 +253,12 @@ void LunarTray::Remind()
     std::vector<std::u16string> shown;
     for (const QString& line : state.Shown) shown.push_back(FromQString(line));
     const std::vector<std::u16string> fresh = NotYetShown(ReminderLines(today_, anniversaries_), shown);
+    remindFailed_ = false;
     if (fresh.empty()) return;
     reminding_ = true;
     SendNotification(ToQString(ReminderTitle(today_)), Lines(fresh), [this, state, fresh, statePath](bool shownNow) {
         reminding_ = false;
+        remindFailed_ = !shownNow;
         if (shownNow) {
             ReminderState after = state;
             for (const auto& line : fresh) after.Shown << ToQString(line);

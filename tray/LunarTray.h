@@ -93,6 +93,8 @@ private:
     AnniversaryFile anniversaries_;
     bool reminding_ = false;   // a notification on its way
     bool remindAgain_ = false;  // something changed meanwhile
+    bool remindFailed_ = false; // no notification service took the last one
+    std::string toldError_;     // the anniversary file's error last told
     QPointer<TFRM_Date> dialog_;
     QPointer<TForm1> touch_;
     QPointer<AnniversaryWindow> anniversaryWindow_;

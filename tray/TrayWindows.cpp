@@ -221,6 +221,7 @@ void AnniversaryWindow::Reload()
     const QSignalBlocker block(spin_RemindDays);
     spin_RemindDays->setValue(content_.RemindDays);
     QStringList problems;
+    if (!content_.Error.empty()) problems << QStringLiteral("無法讀取紀念日檔案：") + QString::fromStdString(content_.Error);
     for (const auto& line : content_.Unreadable)
         problems << QStringLiteral("第 %1 行無法讀取（保留不動）：%2").arg(line.LineNumber).arg(QString::fromStdString(line.Reason));
     if (!problems.isEmpty()) lbl_Status->setText(problems.join(u'\n'));
