@@ -1,5 +1,7 @@
 #include "TrayWindows.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -370,8 +372,11 @@ void IcsExportWindow::Export()
     }
     if (spin_To->value() < spin_From->value()) spin_To->setValue(spin_From->value());
     // The program and its arguments one by one: no shell sees the years or the file name.
+    // The calendar reminds as far ahead as the status icon does (remind-days).
+    const int remindDays = std::clamp(ReadAnniversaryFile(AnniversaryFilePath()).RemindDays, 0, 365);
     const QStringList arguments{QStringLiteral("--ics"),
-                                QStringLiteral("%1..%2").arg(spin_From->value()).arg(spin_To->value())};
+                                QStringLiteral("%1..%2").arg(spin_From->value()).arg(spin_To->value()),
+                                QStringLiteral("--remind"), QString::number(remindDays)};
     process_ = new QProcess(this);
     process_->setProgram(lunarcal_);
     process_->setArguments(arguments);

@@ -268,6 +268,7 @@ private slots:
         const auto entry = ParseAnniversaryEntry("阿嬤生日=閏6-3", reason);
         QVERIFY(entry);
         QCOMPARE(AddAnniversary(AnniversaryFilePath(), *entry, reason), StoreResult::Done);
+        QCOMPARE(SetRemindDays(AnniversaryFilePath(), 5, reason), StoreResult::Done);
         IcsExportWindow window(QStringLiteral(LUNARCAL_PATH));
         QSignalSpy finished(&window, &IcsExportWindow::Finished);
         // A file name a shell would act on is only a file name here.
@@ -282,6 +283,8 @@ private slots:
         QVERIFY(calendar.startsWith(QStringLiteral("BEGIN:VCALENDAR")));
         QVERIFY(calendar.contains(QStringLiteral("中秋節")));
         QVERIFY(calendar.contains(QStringLiteral("阿嬤生日")));
+        // Its alarms come as far ahead as the icon's reminders (remind-days).
+        QVERIFY2(calendar.contains(QStringLiteral("TRIGGER:-P5D")), qPrintable(calendar.left(2000)));
         QVERIFY(!QFile::exists(QStringLiteral("x0")));
     }
 
