@@ -1,5 +1,6 @@
 // lunar-calendar-tray: the status icon. One runs per session; a second start
 // asks the first to open the date dialog and ends.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -19,23 +20,37 @@
 namespace {
 
 constexpr const char* Help =
-    "usage: lunar-calendar-tray [--show-dialog]\n"
+    "usage: lunar-calendar-tray [--show-dialog | --touch-calendar | --anniversaries | --export]\n"
     "       lunar-calendar-tray --help | --version\n"
     "\n"
     "Shows today's lunar day in the panel's status area and reminds of the day's\n"
     "festivals, solar term and holidays and of the stored lunar anniversaries.\n"
     "One runs in a session: a second start asks the running one to open the date\n"
-    "dialog.\n"
+    "dialog, or the window its option names.\n"
     "\n"
-    "  --show-dialog  open the date dialog at once\n"
+    "  --show-dialog     open the date dialog\n"
+    "  --touch-calendar  open the touch calendar\n"
+    "  --anniversaries   open the stored anniversaries\n"
+    "  --export          open the iCalendar export\n"
     "  -h, --help, --version\n";
 
-// Asks the running instance to open its dialog; true when it answered.
-bool AskRunningInstance()
+// The window options, each with the method of the running icon that opens it.
+struct WindowOption {
+    const char* Option;
+    const char* Method;
+};
+constexpr WindowOption WindowOptions[] = {{"--show-dialog", "ShowDialog"},
+                                          {"--touch-calendar", "ShowTouchCalendar"},
+                                          {"--anniversaries", "ShowAnniversaries"},
+                                          {"--export", "ShowIcsExport"}};
+
+// Asks the running instance to open a window (its method `method`); true
+// when it answered.
+bool AskRunningInstance(const char* method)
 {
     const QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(TrayServiceName), QString::fromLatin1(TrayObjectPath),
-        QString::fromLatin1(TrayServiceName), QStringLiteral("ShowDialog"));
+        QString::fromLatin1(TrayServiceName), QString::fromLatin1(method));
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 30000);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
@@ -67,7 +82,7 @@ const WindowProgram TrayProgram{"lunar-calendar-tray", "", "io.github.lunarcalen
 
 int main(int argc, char** argv)
 {
-    bool showDialog = false;
+    const WindowOption* open = nullptr;  // the window asked for, if any
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -78,8 +93,15 @@ int main(int argc, char** argv)
             std::cout << "lunar-calendar-tray " << LUNAR_CALENDAR_VERSION << '\n';
             return std::cout.flush() ? 0 : 1;
         }
-        if (arg == "--show-dialog") {
-            showDialog = true;
+        const auto option = std::find_if(std::begin(WindowOptions), std::end(WindowOptions),
+                                         [&](const WindowOption& o) { return arg == o.Option; });
+        if (option != std::end(WindowOptions)) {
+            if (open != nullptr) {
+                std::cerr << "lunar-calendar-tray: " << open->Option << " and " << arg
+                          << " cannot be given together (see --help)\n";
+                return 2;
+            }
+            open = option;
             continue;
         }
         std::cerr << "lunar-calendar-tray: unknown argument '" << arg << "' (see --help)\n";
@@ -109,13 +131,13 @@ int main(int argc, char** argv)
                                                                  QDBusConnectionInterface::DontQueueService,
                                                                  QDBusConnectionInterface::DontAllowReplacement);
         if (registered.value() != QDBusConnectionInterface::ServiceRegistered) {
-            if (AskRunningInstance()) return 0;
+            if (AskRunningInstance(open ? open->Method : "ShowDialog")) return 0;
             std::cerr << "lunar-calendar-tray: another one runs in this session and does not answer\n";
             return 1;
         }
         bus.registerObject(QString::fromLatin1(TrayObjectPath), &tray, QDBusConnection::ExportScriptableSlots);
         tray.Start();
-        if (showDialog) tray.ShowDialog();
+        if (open != nullptr) QMetaObject::invokeMethod(&tray, open->Method);
         return QApplication::exec();
     });
 }
