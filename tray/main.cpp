@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QWindow>
 
 #include "CalendarWidgets.h"
 #include "LunarTray.h"
@@ -119,6 +120,14 @@ int main(int argc, char** argv)
         QApplication::setApplicationDisplayName(QStringLiteral("農曆月曆"));
         QApplication::setQuitOnLastWindowClosed(false);
         InstallFontSubstitutes();
+        // Qt 6.4 gives the StatusNotifierItem the application's name as its
+        // Title, which panels show and read out. On X11 the same name is the
+        // windows' WM_CLASS, taken once, when the first native window is made:
+        // a window made (never shown) first keeps WM_CLASS lunar-calendar-tray,
+        // as the desktop entry's StartupWMClass says, and the name becomes
+        // the icon's own.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) QWindow().create();
+        QCoreApplication::setApplicationName(QStringLiteral("農曆狀態圖示"));
 
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) {
