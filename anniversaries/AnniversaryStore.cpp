@@ -153,7 +153,18 @@ bool MakeFolder(const fs::path& folder, std::string& reason)
 {
     std::error_code error;
     if (fs::is_directory(folder, error)) return true;
-    if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), error);
+    // The levels above, when missing: the first that cannot be made is the
+    // one to name, with its own reason (not the ENOENT it leaves below it).
+    if (folder.has_parent_path() && !fs::is_directory(folder.parent_path(), error)) {
+        fs::path made;
+        for (const fs::path& part : folder.parent_path()) {
+            made /= part;
+            if (mkdir(made.c_str(), 0755) != 0 && errno != EEXIST) {
+                reason = SystemReason("cannot create the folder", made);
+                return false;
+            }
+        }
+    }
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         reason = SystemReason("cannot create the folder", folder);
         return false;

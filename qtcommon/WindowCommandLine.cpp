@@ -238,7 +238,12 @@ int RunWindowProgram(const WindowProgram& program, int argc, char** argv, std::o
             err << program.Name << ": " << note << "\n" << std::flush;
     }
     SetRequestedStartDate(command.Date);
+    return OpenProgramWindow(program, command.QtArguments, err, openWindow);
+}
 
+int OpenProgramWindow(const WindowProgram& program, const std::vector<std::string>& qtArguments, std::ostream& err,
+                      const std::function<int(int&, char**)>& openWindow)
+{
     // The windows' identity for the desktop: WM_CLASS "<name>", "<name>" (the
     // desktop entries' StartupWMClass), the desktop entry, the icon.
     std::string name(program.Name);
@@ -246,12 +251,12 @@ int RunWindowProgram(const WindowProgram& program, int argc, char** argv, std::o
     QGuiApplication::setDesktopFileName(QString::fromUtf8(program.DesktopFileName));
     static const bool routineAdded = (qAddPreRoutine(ApplicationMade), true);
     (void)routineAdded;
-    starting = {true, &program, &err, DisplayFailure(command.QtArguments), nullptr, {}};
+    starting = {true, &program, &err, DisplayFailure(qtArguments), nullptr, {}};
     starting.Previous = qInstallMessageHandler(HoldWhileStarting);
 
     // Qt sees the program's name and its own options, nothing of the calendar's.
     std::vector<std::string> qtArgs{name};
-    qtArgs.insert(qtArgs.end(), command.QtArguments.begin(), command.QtArguments.end());
+    qtArgs.insert(qtArgs.end(), qtArguments.begin(), qtArguments.end());
     std::vector<char*> qtArgv;
     for (std::string& a : qtArgs) qtArgv.push_back(a.data());
     qtArgv.push_back(nullptr);

@@ -51,3 +51,11 @@ WindowCommand ParseWindowCommandLine(const WindowProgram& program, const std::ve
 // they cannot be written, 2 for bad arguments, else what `openWindow` returns.
 int RunWindowProgram(const WindowProgram& program, int argc, char** argv, std::ostream& out, std::ostream& err,
                      const std::function<int(int&, char**)>& openWindow);
+
+// The second half of RunWindowProgram, for a program with a command line of
+// its own (the status icon): the application's name, desktop entry and icon,
+// then `openWindow` with the name and `qtArguments` as Qt's argv; a display Qt
+// cannot open gives one line "<name>: cannot open the display ..." on `err`
+// and status 1.
+int OpenProgramWindow(const WindowProgram& program, const std::vector<std::string>& qtArguments, std::ostream& err,
+                      const std::function<int(int&, char**)>& openWindow);

@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -18,6 +19,7 @@
 
 #include "DateWin.h"
 #include "DayIcon.h"
+#include "StatusArea.h"
 #include "TextAndColours.h"
 #include "TrayFiles.h"
 #include "TrayWindows.h"
@@ -25,8 +27,8 @@
 
 namespace {
 
-// Once the panel had this long to appear, a missing status area is told.
-constexpr int StatusAreaGraceMs = 5000;
+// While the icon waits for a status area at start, it looks this often.
+constexpr int StatusAreaLookMs = 1000;
 
 QString Lines(const std::vector<std::u16string>& lines)
 {
@@ -65,7 +67,6 @@ LunarTray::LunarTray(QObject* parent, TrayClock* clock, TrayNotifier notify)
       systemClock_(clock ? nullptr : std::make_unique<SystemClock>()),
       clock_(clock ? clock : systemClock_.get()),
       notify_(notify ? std::move(notify) : TrayNotifier(SendNotification)),
-      icon_(new QSystemTrayIcon(this)),
       menu_(new QMenu),
       watcher_(new QFileSystemWatcher(this))
 {
@@ -80,10 +81,8 @@ LunarTray::LunarTray(QObject* parent, TrayClock* clock, TrayNotifier notify)
     connect(menu_, &QMenu::aboutToShow, this, [this] { startAtLogin_->setChecked(StartsAtLogin()); });
     menu_->addSeparator();
     menu_->addAction(QStringLiteral("結束"), this, &LunarTray::Quit);
-    icon_->setContextMenu(menu_);
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowDialog();
-    });
+    areaLook_.setInterval(StatusAreaLookMs);
+    connect(&areaLook_, &QTimer::timeout, this, &LunarTray::LookForStatusArea);
 
     midnight_.setObjectName(QStringLiteral("midnightTimer"));
     midnight_.setParent(this);
@@ -94,7 +93,17 @@ LunarTray::LunarTray(QObject* parent, TrayClock* clock, TrayNotifier notify)
     minute_.setInterval(60 * 1000);
     minute_.setTimerType(Qt::VeryCoarseTimer);
     connect(&minute_, &QTimer::timeout, this, &LunarTray::MinuteCheck);
+    // The file replaced by a rename shows in its folder; a file written in
+    // place (an editor's save, `echo … >>`) only in the file itself.
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &LunarTray::AnniversariesChanged);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &LunarTray::AnniversariesChanged);
+    // A notification service that comes after a reminder was lost gets it.
+    auto* notifications = new QDBusServiceWatcher(QStringLiteral("org.freedesktop.Notifications"),
+                                                  QDBusConnection::sessionBus(),
+                                                  QDBusServiceWatcher::WatchForRegistration, this);
+    connect(notifications, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        if (remindFailed_) Remind();
+    });
     QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
                                          QStringLiteral("/org/freedesktop/login1"),
                                          QStringLiteral("org.freedesktop.login1.Manager"),
@@ -115,14 +124,41 @@ void LunarTray::Start()
     today_ = clock_->Today();
     ReadAnniversaries();
     WatchAnniversaries();
+    RenewAutostartEntry(ProgramForAutostart());
     ShowToday();
-    icon_->show();
     ScheduleMidnight();
     minute_.start();
     Remind();
-    QTimer::singleShot(StatusAreaGraceMs, this, [this] {
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) SayNoStatusArea();
+    // The icon is made once a status area is there (Qt settles on a
+    // StatusNotifierItem or an XEmbed icon when it is made, for good), or
+    // when the wait is over.
+    areaWait_.start();
+    LookForStatusArea();
+    if (!icon_) areaLook_.start();
+}
+
+void LunarTray::LookForStatusArea()
+{
+    const bool found = FindStatusArea() != StatusArea::None;
+    if (!found && areaWait_.elapsed() < StatusAreaWaitMs()) return;
+    areaLook_.stop();
+    MakeIcon();
+    // Qt's XEmbed icon docks into a tray that comes later by itself; the note
+    // goes out only when nothing was there in all that time.
+    if (!found && !QSystemTrayIcon::isSystemTrayAvailable()) SayNoStatusArea();
+}
+
+void LunarTray::MakeIcon()
+{
+    if (icon_) return;
+    icon_ = new QSystemTrayIcon(this);
+    icon_->setContextMenu(menu_);
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowDialog();
     });
+    icon_->setIcon(picture_);
+    icon_->setToolTip(tip_);
+    icon_->show();
 }
 
 void LunarTray::ScheduleMidnight()
@@ -150,10 +186,13 @@ void LunarTray::MinuteCheck()
     // The clock was set, or the time zone changed, or the machine slept: the
     // day may have turned, and the midnight timer no longer points at midnight.
     if (clock_->Today() != today_ || std::abs(midnight_.remainingTime() - due) > 2000) CheckDay();
+    // The day's reminder found no notification service: once more.
+    else if (remindFailed_) Remind();
 }
 
 void LunarTray::AnniversariesChanged()
 {
+    WatchAnniversaries();
     ReadAnniversaries();
     ShowToday();
     Remind();
@@ -164,28 +203,50 @@ void LunarTray::PrepareForSleep(bool sleeping)
     if (!sleeping) CheckDay();
 }
 
-void LunarTray::ReadAnniversaries() { anniversaries_ = ReadAnniversaryFile(AnniversaryFilePath()); }
+void LunarTray::ReadAnniversaries()
+{
+    anniversaries_ = ReadAnniversaryFile(AnniversaryFilePath());
+    // A file that cannot be read (permissions, a folder in its place) is told
+    // once, on standard error and in a notification, until it is readable.
+    if (anniversaries_.Error.empty() || anniversaries_.Error == toldError_) {
+        if (anniversaries_.Error.empty()) toldError_.clear();
+        return;
+    }
+    toldError_ = anniversaries_.Error;
+    std::cerr << "lunar-calendar-tray: " << toldError_ << '\n';
+    notify_(QStringLiteral("無法讀取紀念日檔案"),
+            (QStringLiteral("紀念日的提醒暫停，直到檔案可以讀取：") + QString::fromStdString(toldError_)).toHtmlEscaped(),
+            {});
+}
 
 void LunarTray::WatchAnniversaries()
 {
-    // The file is replaced by a rename: its folder is watched, not the file.
-    const QString folder = QString::fromStdString(AnniversaryFilePath().parent_path().string());
+    // The store replaces the file by a rename, which its folder shows; a hand
+    // edit in place shows only on the file, which is watched again after
+    // each rename.
+    const QString file = QString::fromStdString(AnniversaryFilePath().string());
+    const QString folder = QFileInfo(file).path();
     if (!watcher_->directories().contains(folder) && QFileInfo(folder).isDir()) watcher_->addPath(folder);
+    if (!watcher_->files().contains(file) && QFileInfo(file).isFile()) watcher_->addPath(file);
 }
 
 void LunarTray::ShowToday()
 {
     const IconFace face = IconFaceOf(today_);
     if (!faceShown_ || face != face_) {
-        icon_->setIcon(DayIcon(face));
+        picture_ = DayIcon(face);
+        if (icon_) icon_->setIcon(picture_);
         face_ = face;
         faceShown_ = true;
     }
     const QString tip = ToQString(ToolTipOf(today_, anniversaries_, &SharedOfficialCalendar()));
-    if (tip != icon_->toolTip()) icon_->setToolTip(tip);
+    if (tip != tip_) {
+        tip_ = tip;
+        if (icon_) icon_->setToolTip(tip_);
+    }
 }
 
-QString LunarTray::ToolTip() const { return icon_->toolTip(); }
+QString LunarTray::ToolTip() const { return tip_; }
 
 void LunarTray::Remind()
 {
@@ -199,12 +260,15 @@ void LunarTray::Remind()
     if (state.Day != day) state = ReminderState{day, {}};
     std::vector<std::u16string> shown;
     for (const QString& line : state.Shown) shown.push_back(FromQString(line));
-    const std::vector<std::u16string> fresh = NotYetShown(ReminderLines(today_, anniversaries_, &SharedOfficialCalendar()), shown);
+    const std::vector<std::u16string> fresh =
+        NotYetShown(ReminderLines(today_, anniversaries_, &SharedOfficialCalendar()), shown);
+    remindFailed_ = false;
     if (fresh.empty()) return;
     reminding_ = true;
     // The body may be read as markup: the names in it are the user's text, not markup.
     notify_(ToQString(ReminderTitle(today_)), Lines(fresh).toHtmlEscaped(), [this, state, fresh, statePath](bool shownNow) {
         reminding_ = false;
+        remindFailed_ = !shownNow;
         if (shownNow) {
             ReminderState after = state;
             for (const auto& line : fresh) after.Shown << ToQString(line);
@@ -327,7 +391,7 @@ void LunarTray::SetStartAtLogin(bool on)
     QString error;
     if (!::SetStartAtLogin(on, ProgramForAutostart(), error)) {
         std::cerr << "lunar-calendar-tray: " << error.toStdString() << '\n';
-        icon_->showMessage(QStringLiteral("登入時啟動"), error, QSystemTrayIcon::Warning);
+        if (icon_) icon_->showMessage(QStringLiteral("登入時啟動"), error, QSystemTrayIcon::Warning);
     }
     startAtLogin_->setChecked(StartsAtLogin());
 }

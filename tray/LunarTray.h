@@ -6,6 +6,8 @@
 
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -49,7 +51,11 @@ public:
     // Shows the icon, sends the day's reminder, and starts the day's timers.
     void Start();
 
-    QSystemTrayIcon& Icon() { return *icon_; }
+    // The icon in the panel; null until a status area was found or the wait
+    // for one is over.
+    QSystemTrayIcon* Icon() { return icon_; }
+    // Today's picture: the icon's, or the one it gets when it is made.
+    QIcon Picture() const { return picture_; }
     TDateTime Today() const { return today_; }
 
 public slots:
@@ -83,6 +89,8 @@ private:
     void WatchAnniversaries();
     void ShowToday();
     void Remind();
+    void LookForStatusArea();
+    void MakeIcon();
     void SayNoStatusArea();
     void ReplyToWaiters();
     void SetStartAtLogin(bool on);
@@ -91,7 +99,11 @@ private:
     std::unique_ptr<TrayClock> systemClock_;
     TrayClock* clock_;
     TrayNotifier notify_;
-    QSystemTrayIcon* icon_;
+    QSystemTrayIcon* icon_ = nullptr;
+    QIcon picture_;  // today's face, for the icon when it is made
+    QString tip_;
+    QTimer areaLook_;
+    QElapsedTimer areaWait_;
     QMenu* menu_;
     QAction* startAtLogin_;
     QTimer midnight_;
@@ -103,6 +115,8 @@ private:
     AnniversaryFile anniversaries_;
     bool reminding_ = false;   // a notification on its way
     bool remindAgain_ = false;  // something changed meanwhile
+    bool remindFailed_ = false; // no notification service took the last one
+    std::string toldError_;     // the anniversary file's error last told
     QPointer<TFRM_Date> dialog_;
     QPointer<TForm1> touch_;
     QPointer<AnniversaryWindow> anniversaryWindow_;

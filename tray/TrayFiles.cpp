@@ -124,11 +124,16 @@ QString AutostartEntry(const QString& program)
                           "Comment=Today's lunar date in the panel, and reminders of festivals and anniversaries\n"
                           "Comment[zh_TW]=在面板顯示今天的農曆日期，並提醒節日與紀念日\n"
                           "Exec=%1\n"
+                          "TryExec=%2\n"
                           "Icon=io.github.lunarcalendar.LunarCalendar\n"
                           "Terminal=false\n"
                           "NoDisplay=true\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(DesktopExecArgument(usable ? program : QStringLiteral("lunar-calendar-tray")));
+        .arg(DesktopExecArgument(usable ? program : QStringLiteral("lunar-calendar-tray")),
+             // Session managers skip the entry once the program is gone (after
+             // the package is purged). A string value: backslashes escaped.
+             QString(usable ? program : QStringLiteral("lunar-calendar-tray"))
+                 .replace(QStringLiteral("\\"), QStringLiteral("\\\\")));
 }
 
 bool SetStartAtLogin(bool on, const QString& program, QString& error)
@@ -143,3 +148,15 @@ bool SetStartAtLogin(bool on, const QString& program, QString& error)
 }
 
 bool StartsAtLogin() { return QFileInfo::exists(AutostartPath()); }
+
+void RenewAutostartEntry(const QString& program)
+{
+    QFile entry(AutostartPath());
+    if (!entry.open(QIODevice::ReadOnly)) return;
+    const QByteArray text = entry.readAll();
+    entry.close();
+    if (text.startsWith("[Desktop Entry]\n") && !text.contains("\nTryExec=")) {
+        QString error;
+        SetStartAtLogin(true, program, error);
+    }
+}

@@ -66,3 +66,6 @@ QString AutostartEntry(const QString& program);
 // when it cannot.
 bool SetStartAtLogin(bool on, const QString& program, QString& error);
 bool StartsAtLogin();
+// An autostart entry written before entries carried TryExec is written again
+// for `program`; any other entry, or none, stays as it is.
+void RenewAutostartEntry(const QString& program);

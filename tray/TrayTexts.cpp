@@ -114,7 +114,10 @@ std::u16string WhenText(TDateTime day, TDateTime from)
     if (left == 0) return u"今天";
     if (left == 1) return u"明天";
     const DateParts parts = SplitDate(day);
-    std::u16string text = Number(parts.Month) + u"月" + Number(parts.Day) + u"日";
+    std::u16string text;
+    // A day of another year says which.
+    if (parts.Year != SplitDate(from).Year) text = Number(parts.Year) + u"年";
+    text += Number(parts.Month) + u"月" + Number(parts.Day) + u"日";
     text += u"（還有 " + Number(left) + u" 天）";
     return text;
 }
@@ -143,14 +146,20 @@ std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& 
     for (const FolkFestival& folk : FolkFestivalsOn(day)) lines.push_back(u"今天是" + std::u16string(folk.Name));
     for (const auto& entry : AnniversariesOn(list, day))
         lines.push_back(u"今天是" + FromUtf8(entry.Name) + u"（農曆" + LunarDateWords(entry.Day) + u"）");
+    // The days ahead, as far as the list's remind-days: festivals, holidays
+    // and solar terms as well as the anniversaries.
     const int ahead = std::clamp(list.RemindDays, 0, LongestRemindDays);
     for (int i = 1; i <= ahead; ++i) {
         const TDateTime next = day + i;
-        for (const auto& entry : AnniversariesOn(list, next)) {
-            const DateParts parts = SplitDate(next);
-            lines.push_back(FromUtf8(entry.Name) + u"：還有 " + Number(i) + u" 天（" + Number(parts.Month) + u"月" +
-                            Number(parts.Day) + u"日，農曆" + LunarDateWords(entry.Day) + u"）");
-        }
+        const DateParts parts = SplitDate(next);
+        const std::u16string date = Number(parts.Month) + u"月" + Number(parts.Day) + u"日";
+        std::vector<std::u16string> names = FestivalsOf(next);
+        for (const FolkFestival& folk : FolkFestivalsOn(next)) names.emplace_back(folk.Name);
+        for (const auto& name : names)
+            lines.push_back(i == 1 ? u"明天是" + name : name + u"：還有 " + Number(i) + u" 天（" + date + u"）");
+        for (const auto& entry : AnniversariesOn(list, next))
+            lines.push_back(FromUtf8(entry.Name) + u"：還有 " + Number(i) + u" 天（" + date + u"，農曆" +
+                            LunarDateWords(entry.Day) + u"）");
     }
     if (official != nullptr)
         if (std::u16string notice = TomorrowNotice(day, *official); !notice.empty()) lines.push_back(std::move(notice));

@@ -40,7 +40,8 @@ std::optional<ComingDay> NextSolarTerm(TDateTime day, int horizon = 400);
 // order when two share the day).
 std::optional<ComingDay> NextStoredAnniversary(TDateTime day, const AnniversaryFile& list);
 
-// "9月25日（還有 12 天）", "今天", "明天".
+// "9月25日（還有 12 天）", "今天", "明天"; a day of another year than
+// `from` with its year: "2027年1月2日（還有 17 天）".
 std::u16string WhenText(TDateTime day, TDateTime from);
 
 // The tooltip: the day's full description with its official day and the
@@ -51,9 +52,11 @@ std::u16string ToolTipOf(TDateTime day, const AnniversaryFile& list, OfficialCal
 
 // The reminder of a day: one line a matter, each line standing alone, so that
 // a line shown once can be told from a new one. Today's festivals, holidays
-// and solar term, its folk festivals, the stored anniversaries of today, then
-// those falling in the next list.RemindDays days, and tomorrow's day off or
-// make-up workday of the office calendar. Empty when nothing is to be said.
+// and solar term, its folk festivals, the stored anniversaries of today, then,
+// day by day, the festivals, holidays, solar terms ("明天是中秋節",
+// "教師節：還有 3 天（9月28日）") and anniversaries of the next list.RemindDays
+// days, and tomorrow's day off or make-up workday of the office calendar.
+// Empty when nothing is to be said.
 std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& list,
                                           OfficialCalendar* official = nullptr);
 // The title of a day's reminder: "農曆八月十五" with the Gregorian date.

@@ -1,5 +1,7 @@
 #include "TrayWindows.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -224,6 +226,7 @@ void AnniversaryWindow::Reload()
     const QSignalBlocker block(spin_RemindDays);
     spin_RemindDays->setValue(content_.RemindDays);
     QStringList problems;
+    if (!content_.Error.empty()) problems << QStringLiteral("無法讀取紀念日檔案：") + QString::fromStdString(content_.Error);
     for (const auto& line : content_.Unreadable)
         problems << QStringLiteral("第 %1 行無法讀取（保留不動）：%2").arg(line.LineNumber).arg(QString::fromStdString(line.Reason));
     if (!problems.isEmpty()) lbl_Status->setText(problems.join(u'\n'));
@@ -372,8 +375,11 @@ void IcsExportWindow::Export()
     }
     if (spin_To->value() < spin_From->value()) spin_To->setValue(spin_From->value());
     // The program and its arguments one by one: no shell sees the years or the file name.
+    // The calendar reminds as far ahead as the status icon does (remind-days).
+    const int remindDays = std::clamp(ReadAnniversaryFile(AnniversaryFilePath()).RemindDays, 0, 365);
     const QStringList arguments{QStringLiteral("--ics"),
-                                QStringLiteral("%1..%2").arg(spin_From->value()).arg(spin_To->value())};
+                                QStringLiteral("%1..%2").arg(spin_From->value()).arg(spin_To->value()),
+                                QStringLiteral("--remind"), QString::number(remindDays)};
     process_ = new QProcess(this);
     process_->setProgram(lunarcal_);
     process_->setArguments(arguments);

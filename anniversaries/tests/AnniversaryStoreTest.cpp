@@ -430,6 +430,40 @@ TEST_F(Store, RemindDaysFromZeroTo365)
     }
     EXPECT_EQ(SetRemindDays(file_, MaxRemindDays + 1, reason), StoreResult::BadEntry);
     EXPECT_EQ(ReadText(file_), "remind-days: 365\n");
+// A home that cannot be written, ~/.config not made yet: the message names
+// the folder that cannot be made and why (not the ENOENT below it). Run in a
+// child that is not root, as root may write anywhere.
+TEST_F(Store, AFolderThatCannotBeMadeIsNamedWithItsReason)
+{
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    chmod(home.c_str(), 0555);
+    chmod(dir_.c_str(), 0755);
+    const fs::path file = home / ".config" / "lunar-calendar" / "anniversaries";
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(out[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string reason;
+        const StoreResult result = AddAnniversary(file, Entry("a=1-1"), reason);
+        (void)!write(out[1], reason.data(), reason.size());
+        _exit(result == StoreResult::IoError ? 0 : 4);
+    }
+    close(out[1]);
+    std::string reason;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(home.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << reason;
+    EXPECT_EQ(reason, "cannot create the folder " + (home / ".config").string() + ": Permission denied");
+    EXPECT_FALSE(fs::exists(home / ".config"));
 }
 
 TEST_F(Store, ALinkedFileStaysALink)

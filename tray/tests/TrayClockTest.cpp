@@ -100,7 +100,7 @@ private:
     static void CheckPicture(LunarTray& tray, TDateTime day)
     {
         for (int size : {16, 32}) {
-            const QImage shown = tray.Icon().icon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage shown = tray.Picture().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
             const QImage expected = DrawDayIcon(IconFaceOf(day), size).convertToFormat(QImage::Format_ARGB32);
             QVERIFY2(shown == expected, qPrintable(DayText(day) + QStringLiteral(" at %1 px").arg(size)));
         }

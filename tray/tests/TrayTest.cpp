@@ -150,6 +150,7 @@ private slots:
         QVERIFY(StartsAtLogin());
         const QString entry = ReadAll(AutostartPath());
         QVERIFY(entry.contains(QStringLiteral("\nExec=\"/home/a b/lunar-calendar-tray\"\n")));
+        QVERIFY(entry.contains(QStringLiteral("\nTryExec=/home/a b/lunar-calendar-tray\n")));
         const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         if (!validator.isEmpty()) {
             QProcess check;
@@ -164,6 +165,20 @@ private slots:
         QVERIFY(SetStartAtLogin(true, QStringLiteral("/tmp/x\nTerminal=true"), error));
         QVERIFY(ReadAll(AutostartPath()).contains(QStringLiteral("\nExec=lunar-calendar-tray\n")));
         QVERIFY(!ReadAll(AutostartPath()).contains(QStringLiteral("Terminal=true")));
+        QVERIFY(ReadAll(AutostartPath()).contains(QStringLiteral("\nTryExec=lunar-calendar-tray\n")));
+
+        // An entry of an earlier version, without TryExec, gains it at start;
+        // one that has it is left alone.
+        {
+            QFile old(AutostartPath());
+            QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("[Desktop Entry]\nType=Application\nExec=lunar-calendar-tray\n");
+        }
+        RenewAutostartEntry(QStringLiteral("/opt/lc/bin/lunar-calendar-tray"));
+        QVERIFY(ReadAll(AutostartPath()).contains(QStringLiteral("\nTryExec=/opt/lc/bin/lunar-calendar-tray\n")));
+        RenewAutostartEntry(QStringLiteral("/elsewhere/lunar-calendar-tray"));
+        QVERIFY(ReadAll(AutostartPath()).contains(QStringLiteral("\nTryExec=/opt/lc/bin/lunar-calendar-tray\n")));
+
         QVERIFY(SetStartAtLogin(false, {}, error));
         QVERIFY(!StartsAtLogin());
         QVERIFY(SetStartAtLogin(false, {}, error));  // removing what is not there
@@ -285,6 +300,7 @@ private slots:
         const auto entry = ParseAnniversaryEntry("阿嬤生日=閏6-3", reason);
         QVERIFY(entry);
         QCOMPARE(AddAnniversary(AnniversaryFilePath(), *entry, reason), StoreResult::Done);
+        QCOMPARE(SetRemindDays(AnniversaryFilePath(), 5, reason), StoreResult::Done);
         IcsExportWindow window(QStringLiteral(LUNARCAL_PATH));
         QSignalSpy finished(&window, &IcsExportWindow::Finished);
         // A file name a shell would act on is only a file name here.
@@ -299,6 +315,8 @@ private slots:
         QVERIFY(calendar.startsWith(QStringLiteral("BEGIN:VCALENDAR")));
         QVERIFY(calendar.contains(QStringLiteral("中秋節")));
         QVERIFY(calendar.contains(QStringLiteral("阿嬤生日")));
+        // Its alarms come as far ahead as the icon's reminders (remind-days).
+        QVERIFY2(calendar.contains(QStringLiteral("TRIGGER:-P5D")), qPrintable(calendar.left(2000)));
         QVERIFY(!QFile::exists(QStringLiteral("x0")));
     }
 

@@ -54,8 +54,15 @@ TEST(IconFace, TheLunarDayAsNumberAndWords)
 TEST(ReminderLines, TodayThenTheComingAnniversaries)
 {
     const std::vector<std::u16string> expected{u"今天是中秋節", u"今天是媽媽生日（農曆八月十五）",
-                                               u"爸爸生日：還有 2 天（9月27日，農曆八月十七）"};
+                                               u"爸爸生日：還有 2 天（9月27日，農曆八月十七）",
+                                               u"教師節：還有 3 天（9月28日）"};
     EXPECT_EQ(ReminderLines(Day(2026, 9, 25), Family(3)), expected);
+    // Festivals and solar terms come as far ahead as anniversaries, the next
+    // day's as "明天是…".
+    const std::vector<std::u16string> eve{u"明天是中秋節", u"媽媽生日：還有 1 天（9月25日，農曆八月十五）",
+                                          u"爸爸生日：還有 3 天（9月27日，農曆八月十七）"};
+    EXPECT_EQ(ReminderLines(Day(2026, 9, 24), Family(3)), eve);
+    EXPECT_EQ(ReminderLines(Day(2026, 12, 21), Family(1)), std::vector<std::u16string>{u"明天是冬至"});
     EXPECT_EQ(ReminderTitle(Day(2026, 9, 25)), u"9月25日 農曆八月十五");
 }
 
@@ -64,7 +71,7 @@ TEST(ReminderLines, HowFarAheadFollowsTheList)
     struct Row {
         int remindDays;
         std::size_t lines;
-    } rows[] = {{0, 2}, {1, 2}, {2, 3}, {-5, 2}};
+    } rows[] = {{0, 2}, {1, 2}, {2, 3}, {3, 4}, {-5, 2}};
     for (const Row& row : rows)
         EXPECT_EQ(ReminderLines(Day(2026, 9, 25), Family(row.remindDays)).size(), row.lines) << row.remindDays;
     // Nothing to say on a plain day with nothing ahead.
@@ -163,7 +170,9 @@ TEST(WhenText, DaysLeft)
 {
     EXPECT_EQ(WhenText(Day(2026, 9, 25), Day(2026, 9, 25)), u"今天");
     EXPECT_EQ(WhenText(Day(2026, 9, 26), Day(2026, 9, 25)), u"明天");
-    EXPECT_EQ(WhenText(Day(2027, 1, 2), Day(2026, 12, 30)), u"1月2日（還有 3 天）");
+    EXPECT_EQ(WhenText(Day(2027, 1, 2), Day(2026, 12, 30)), u"2027年1月2日（還有 3 天）");
+    EXPECT_EQ(WhenText(Day(2027, 9, 24), Day(2026, 9, 26)), u"2027年9月24日（還有 363 天）");
+    EXPECT_EQ(WhenText(Day(2026, 12, 31), Day(2026, 1, 1)), u"12月31日（還有 364 天）");
 }
 
 TEST(NextStoredAnniversary, TheEarliestAndNothingForAnEmptyList)
