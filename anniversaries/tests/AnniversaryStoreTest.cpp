@@ -430,6 +430,8 @@ TEST_F(Store, RemindDaysFromZeroTo365)
     }
     EXPECT_EQ(SetRemindDays(file_, MaxRemindDays + 1, reason), StoreResult::BadEntry);
     EXPECT_EQ(ReadText(file_), "remind-days: 365\n");
+}
+
 // A home that cannot be written, ~/.config not made yet: the message names
 // the folder that cannot be made and why (not the ENOENT below it). Run in a
 // child that is not root, as root may write anywhere.
