@@ -195,8 +195,8 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
     icalproperty_set_x_name(calendarName, "X-WR-CALNAME");
     icalcomponent_add_property(calendar.get(), calendarName);
     const std::string years = std::to_string(fromYear) + (fromYear == toYear ? "" : "–" + std::to_string(toYear));
-    const std::string description = "國曆 " + years + " 年的二十四節氣、農曆節日與" +
-                                    program + "的國定假日、節日、民俗節日" +
+    const std::string description = "國曆 " + years + " 年的二十四節氣、農曆節日、民俗節日與" +
+                                    program + "的國定假日、節日" +
                                     (anniversaries.empty() ? "" : "，及農曆紀念日") + OfficialDescription(extras);
     icalproperty* calendarDescription = icalproperty_new_x(description.c_str());
     icalproperty_set_x_name(calendarDescription, "X-WR-CALDESC");
