@@ -901,6 +901,14 @@ TEST(LunarcalArguments, BadCombinationsExitTwoWithOneLine)
         {{"--next", "2", "--next", "3", "--lunar", "8-15"}, "--next may be given only once"},
         {{"--lunar", "2017-1-1", "--lunar", "2017-1-2"}, "--lunar may be given only once"},
         {{"-y", "-y"}, "-y may be given only once"},
+        // Every option but --anniversary and --color once, the flags too.
+        {{"--json", "--json", "2017-01-01"}, "--json may be given only once"},
+        {{"--day", "--day", "2017-01-01"}, "--day may be given only once"},
+        {{"--anniversaries", "--anniversaries"}, "--anniversaries may be given only once"},
+        {{"--ics", "2017", "--no-stored-anniversaries", "--no-stored-anniversaries"},
+         "--no-stored-anniversaries may be given only once"},
+        {{"--help", "-h"}, "-h may be given only once"},
+        {{"--version", "--version"}, "--version may be given only once"},
         // Anniversary names: not blank, at most MaxAnniversaryNameLength characters.
         {{"--ics", "2017", "--anniversary", " =8-3"}, "--anniversary: the name ' ' is blank"},
         {{"--ics", "2017", "--anniversary", "\t\xe3\x80\x80=8-3"}, "--anniversary: the name '\\x09\u3000' is blank"},
