@@ -410,6 +410,9 @@ TEST(LunarcalText, ColourOnlyWhenAskedOrOnATerminal)
     EXPECT_FALSE(coloured(RunIn(dumb, {"2017-07-23"})));
     EXPECT_FALSE(coloured(RunIn(dumb, {"--color=auto", "2017-07-23"})));
     EXPECT_TRUE(coloured(RunIn(dumb, {"--color=always", "2017-07-23"})));
+    // --color (or --colour) given twice: the last counts, either way round.
+    EXPECT_TRUE(coloured(RunInProcess({"--color", "never", "--colour=always", "2017-07-23"})));
+    EXPECT_FALSE(coloured(RunInProcess({"--colour=always", "--color", "never", "2017-07-23"}, true)));
     // Page colours by their hue in the terminal's own palette: the terms' blues
     // (dialog 16733011, (83, 83, 255); frame 0xFF1E90FF) are SGR 34.
     EXPECT_NE(RunInProcess({"--color=always", "2017-07-23"}).out.find("\x1b[34m   大暑"), std::string::npos);
