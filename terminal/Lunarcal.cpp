@@ -654,10 +654,13 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             return true;
         };
         if (name == "--help" || name == "-h") {
+            if (options.Help) return fail(name + " may be given only once");
             if (!flag(options.Help)) return fail("--help takes no value");
         } else if (name == "--version") {
+            if (options.Version) return fail("--version may be given only once");
             if (!flag(options.Version)) return fail("--version takes no value");
         } else if (name == "--json") {
+            if (options.Json) return fail("--json may be given only once");
             if (!flag(options.Json)) return fail("--json takes no value");
         } else if (name == "--variant") {
             if (options.VariantGiven) return fail("--variant may be given only once");
@@ -726,6 +729,7 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             if (options.WeekNumbers) return fail("-w may be given only once");
             options.WeekNumbers = true;
         } else if (name == "--day") {
+            if (options.DayLine) return fail("--day may be given only once");
             if (!flag(options.DayLine)) return fail("--day takes no value; the DATE follows it");
         } else if (name == "--remind") {
             if (options.RemindDays) return fail("--remind may be given only once");
@@ -763,8 +767,10 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
             if (!options.ImportOfficialDays || options.ImportOfficialDays->empty())
                 return fail("--import-official-days needs a FILE");
         } else if (name == "--no-stored-anniversaries") {
+            if (options.NoStoredAnniversaries) return fail("--no-stored-anniversaries may be given only once");
             if (!flag(options.NoStoredAnniversaries)) return fail("--no-stored-anniversaries takes no value");
         } else if (name == "--anniversaries") {
+            if (options.ListAnniversaries) return fail("--anniversaries may be given only once");
             if (!flag(options.ListAnniversaries)) return fail("--anniversaries takes no value");
         } else if (name == "--add-anniversary") {
             if (options.AddAnniversary) return fail("--add-anniversary may be given only once");

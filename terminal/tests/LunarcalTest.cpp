@@ -413,6 +413,9 @@ TEST(LunarcalText, ColourOnlyWhenAskedOrOnATerminal)
     EXPECT_FALSE(coloured(RunIn(dumb, {"2017-07-23"})));
     EXPECT_FALSE(coloured(RunIn(dumb, {"--color=auto", "2017-07-23"})));
     EXPECT_TRUE(coloured(RunIn(dumb, {"--color=always", "2017-07-23"})));
+    // --color (or --colour) given twice: the last counts, either way round.
+    EXPECT_TRUE(coloured(RunInProcess({"--color", "never", "--colour=always", "2017-07-23"})));
+    EXPECT_FALSE(coloured(RunInProcess({"--colour=always", "--color", "never", "2017-07-23"}, true)));
     // Page colours by their hue in the terminal's own palette: the terms' blues
     // (dialog 16733011, (83, 83, 255); frame 0xFF1E90FF) are SGR 34.
     EXPECT_NE(RunInProcess({"--color=always", "2017-07-23"}).out.find("\x1b[34m   大暑"), std::string::npos);
@@ -906,6 +909,14 @@ TEST(LunarcalArguments, BadCombinationsExitTwoWithOneLine)
         {{"--next", "2", "--next", "3", "--lunar", "8-15"}, "--next may be given only once"},
         {{"--lunar", "2017-1-1", "--lunar", "2017-1-2"}, "--lunar may be given only once"},
         {{"-y", "-y"}, "-y may be given only once"},
+        // Every option but --anniversary and --color once, the flags too.
+        {{"--json", "--json", "2017-01-01"}, "--json may be given only once"},
+        {{"--day", "--day", "2017-01-01"}, "--day may be given only once"},
+        {{"--anniversaries", "--anniversaries"}, "--anniversaries may be given only once"},
+        {{"--ics", "2017", "--no-stored-anniversaries", "--no-stored-anniversaries"},
+         "--no-stored-anniversaries may be given only once"},
+        {{"--help", "-h"}, "-h may be given only once"},
+        {{"--version", "--version"}, "--version may be given only once"},
         // Anniversary names: not blank, at most MaxAnniversaryNameLength characters.
         {{"--ics", "2017", "--anniversary", " =8-3"}, "--anniversary: the name ' ' is blank"},
         {{"--ics", "2017", "--anniversary", "\t\xe3\x80\x80=8-3"}, "--anniversary: the name '\\x09\u3000' is blank"},

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "AnniversaryStore.h"
+#include "IcsExport.h"
 #include "Lunarcal.h"
 
 namespace fs = std::filesystem;
@@ -285,6 +286,52 @@ TEST_F(StoredList, TheListReachesTheComputedYears)
     EXPECT_EQ(list.out.substr(0, 10), "2051-09-19") << list.out;
     const Outcome json = Run({"--anniversaries", "--json", "--from", "2100-12-01"});
     EXPECT_NE(json.out.find("\"next_date\": null"), std::string::npos) << json.out;  // past 2100
+}
+
+// The list comes nearest first, a tie in file order; a 12th-month
+// anniversary in January belongs to the lunar year before; and two
+// anniversaries on one lunar day keep UIDs of their own, whatever else the
+// export holds.
+TEST_F(StoredList, OrderYearsAndUidsOfAnniversaries)
+{
+    const auto order = [&](const std::string& text) {
+        std::vector<std::size_t> at;
+        for (const char* name : {"臘八", "祖父忌日", "媽媽生日", "爸爸也是"}) at.push_back(text.find(name));
+        return at;
+    };
+    WriteText(file_, "祖父忌日=閏6-3\n媽媽生日=8-15\n爸爸也是=8-15\n臘八=12-8\n");
+    const Outcome list = Run({"--anniversaries", "--from", "2026-01-05"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out.substr(0, 10), "2026-01-26") << list.out;  // 臘八 of lunar 2025, in January 2026
+    const std::vector<std::size_t> at = order(list.out);
+    EXPECT_TRUE(at[0] < at[1] && at[1] < at[2] && at[2] < at[3]) << list.out;
+    WriteText(file_, "爸爸也是=8-15\n媽媽生日=8-15\n祖父忌日=閏6-3\n臘八=12-8\n");
+    const std::vector<std::size_t> swapped = order(Run({"--anniversaries", "--from", "2026-01-05"}).out);
+    EXPECT_TRUE(swapped[0] < swapped[1] && swapped[1] < swapped[3] && swapped[3] < swapped[2]);
+
+    const auto uids = [](const std::vector<NamedAnniversary>& given, int from, int to) {
+        std::map<std::string, std::vector<std::string>> byName;  // "name date" -> UIDs
+        for (const CalendarEvent& e : CalendarEvents(from, to, PageVariant::Dialog, given))
+            if (e.Kind == "anniversary")
+                byName[e.Summary + " " + ToUtf8(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, e.Date))].push_back(e.Uid);
+        return byName;
+    };
+    const NamedAnniversary mum{"媽媽生日", {0, 8, false, 15}}, dad{"爸爸也是", {0, 8, false, 15}},
+        laba{"臘八", {0, 12, false, 8}};
+    const auto both = uids({mum, dad, laba}, 2026, 2026);
+    ASSERT_EQ(both.at("媽媽生日 2026-09-25").size(), 1u);
+    ASSERT_EQ(both.at("爸爸也是 2026-09-25").size(), 1u);
+    EXPECT_NE(both.at("媽媽生日 2026-09-25"), both.at("爸爸也是 2026-09-25"));
+    EXPECT_EQ(uids({mum}, 2026, 2026).at("媽媽生日 2026-09-25"), both.at("媽媽生日 2026-09-25"));
+    EXPECT_EQ(uids({dad}, 2026, 2026).at("爸爸也是 2026-09-25"), both.at("爸爸也是 2026-09-25"));
+    // 臘八 in the year 2026: the one of lunar 2025 (January), not of lunar 2026 (January 2027).
+    EXPECT_EQ(both.count("臘八 2026-01-26"), 1u);
+    EXPECT_EQ(both.size(), 3u);
+    const auto two = uids({laba}, 2026, 2027);
+    EXPECT_EQ(two.size(), 2u);
+    EXPECT_EQ(two.at("臘八 2026-01-26"), both.at("臘八 2026-01-26"));
+    EXPECT_EQ(two.count("臘八 2027-01-15"), 1u);
+    EXPECT_EQ(uids({laba}, 2025, 2025).count("臘八 2025-01-07"), 1u);  // lunar 2024's, also in January
 }
 
 TEST_F(StoredList, TheCalendarExportAddsTheStoredList)
