@@ -15,6 +15,7 @@
 #include "Labels.h"
 #include "MonthPage.h"
 #include "Navigation.h"
+#include "PageLabels.h"
 #include "ScreenReader.h"
 
 class QAction;
@@ -23,15 +24,8 @@ class QWidget;
 
 // The controls of a window's design the controller works with.
 struct CalendarLayout {
-    // Where the page is shown: the header, its background numbers, the three lines.
-    TLabel* Month;
-    TLabel* Year;
-    TLabel* BackYear;
-    TLabel* BackMonth;
-    TLabel* ChineseDate;
-    TLabel* Festival;
-    TLabel* StarSign;
-    QWidget* Box;  // the selection box
+    PageTexts Texts;  // where the page's texts are shown
+    QWidget* Box;     // the selection box
     // The 今天 label and the shape it stands on; the festival line ends short of the shape.
     TLabel* Today;
     QWidget* TodayShape;
@@ -120,4 +114,22 @@ private:
     QWidget& window_;
     CalendarLayout layout_{};
     WheelNotches wheel_;
+};
+
+// What a calendar window holds, through its controller, under the names both
+// windows give it. A window derives from it after QWidget, which it hands over
+// as the controller's window.
+class CalendarWindow {
+public:
+    CalendarWindow(QWidget& window, PageVariant variant) : Calendar(window, variant) {}
+    CalendarWindow(const CalendarWindow&) = delete;
+    CalendarWindow& operator=(const CalendarWindow&) = delete;
+
+    CalendarController Calendar;
+    std::array<TLabel*, CellCount + 1>& DayLabels = Calendar.DayLabels;      // cells 1..37
+    std::array<TLabel*, CellCount + 1>& LunarLabels = Calendar.LunarLabels;  // cells 1..37
+    MonthPage& Page = Calendar.Page;
+    CalendarCursor& Cursor = Calendar.Cursor;
+    DayGrid*& Days = Calendar.Days;
+    StatusAnnouncer*& Status = Calendar.Status;
 };
