@@ -2,7 +2,9 @@
 // page and its cursor, the 37 cell pairs and the day grid over them, the
 // status line, the month and year menus, the keys and the wheel. A window
 // builds its own controls (its layout), hands them over in a CalendarLayout,
-// and keeps its handler names as forwarders to the operations here.
+// and keeps its handler names as forwarders to the operations here. Every
+// operation runs through one place (Navigate), so what a step tells the user
+// (a screen reader's words, a notice that nothing moved) is written there once.
 #pragma once
 
 #include <array>
@@ -46,7 +48,7 @@ public:
     const PageVariant Variant;
     MonthPage Page;
     CalendarCursor Cursor;
-    std::int32_t ClickDay = 0;  // the cell of the last press (the Frame's click_Day)
+    std::int32_t ClickDay = 0;  // the tag of the last pressed cell (the Frame's click_Day)
     std::array<TLabel*, CellCount + 1> DayLabels{};    // cells 1..37, made by CreateDayCells
     std::array<TLabel*, CellCount + 1> LunarLabels{};  // cells 1..37, made by CreateDayCells
     // The days for the keyboard and screen readers, over the cells (made by
