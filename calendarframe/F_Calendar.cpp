@@ -88,7 +88,7 @@ bool TGestureManager::Run(QWidget* control, SwipeDirection gesture) const
 
 // ---- the frame ------------------------------------------------------------------
 
-Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent)
+Tfram_Calendar::Tfram_Calendar(QWidget* parent) : QWidget(parent), CalendarWindow(*this, PageVariant::Frame)
 {
     setObjectName(u"fram_Calendar"_qs);
     resize(537, 515);
@@ -176,8 +176,9 @@ void Tfram_Calendar::BuildControls()
     Choose_Day1->hide();
     HideDayCellsFromScreenReaders(*lay_Choose, {Choose_CNday1, Choose_Day1});
 
-    Calendar.Attach({lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
-                     lbl_Star, Choose_Box, lbl_TodayDay, rect_Today, Choose_Day1, Choose_CNday1, lay_Choose, 50,
+    Calendar.Attach({{lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
+                      lbl_Star},
+                     Choose_Box, lbl_TodayDay, rect_Today, Choose_Day1, Choose_CNday1, lay_Choose, 50,
                      nullptr});
     // Strokes over the cells are followed as over the grid.
     Calendar.CellMade = [this](TLabel& cell) { Follow(&cell); };

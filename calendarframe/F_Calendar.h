@@ -70,7 +70,7 @@ private:
     std::vector<Entry> entries_;
 };
 
-class Tfram_Calendar : public QWidget {
+class Tfram_Calendar : public QWidget, public CalendarWindow {
     Q_OBJECT
 public:
     explicit Tfram_Calendar(QWidget* parent = nullptr);
@@ -93,18 +93,11 @@ public:
     // Replaces the timer of the long tap (the frame's own runs on the event loop).
     void SetLongTapTimer(std::unique_ptr<LongTapTimer> timer);
     TDateTime NDate = 0;
-    // The page, the cursor, the cells, the keys and the menus; the names
-    // below are the controller's.
-    CalendarController Calendar{*this, PageVariant::Frame};
+    // The page, the cursor, the cells (DayLabels, LunarLabels), the day grid
+    // (Days, made by InitFrame; the frame's focus goes to it), the status line
+    // (Status), the menus' work, the keys and the wheel are the controller's
+    // (CalendarWindow).
     std::int32_t& click_Day = Calendar.ClickDay;
-    std::array<TLabel*, CellCount + 1>& DayLabels = Calendar.DayLabels;    // cells 1..37
-    std::array<TLabel*, CellCount + 1>& LunarLabels = Calendar.LunarLabels;  // cells 1..37
-    MonthPage& Page = Calendar.Page;
-    CalendarCursor& Cursor = Calendar.Cursor;
-    // The days for the keyboard and screen readers (made by InitFrame; the
-    // frame's focus goes to them), and the status line that confirms Ctrl+C.
-    DayGrid*& Days = Calendar.Days;
-    StatusAnnouncer*& Status = Calendar.Status;
 
     // The controls, each under its parent, in painting order.
     TLayout* lay_Calendar;

@@ -133,7 +133,8 @@ void TBevel::paintEvent(QPaintEvent*)
 
 TFRM_Date::TFRM_Date(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint),
+      CalendarWindow(*this, PageVariant::Dialog)
 {
     setObjectName(u"FRM_Date"_qs);
     setWindowTitle(u"日期選擇"_qs);
@@ -239,8 +240,9 @@ void TFRM_Date::BuildControls()
     btn_NextMonth->setAccessibleName(u"下個月"_qs);
     btn_PriorYear->setAccessibleName(u"上一年"_qs);
     btn_NextYear->setAccessibleName(u"下一年"_qs);
-    Calendar.Attach({lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
-                     Label22, shap_ChooseBox, lbl_NowDay, Shape3, day1, Cnday, panel1, 54, this});
+    Calendar.Attach({{lbl_ChooseMonth, lbl_ChooseYear, lbl_BackYear, lbl_BackMonth, lbl_ChnDateShow, lbl_Vaction,
+                      Label22},
+                     shap_ChooseBox, lbl_NowDay, Shape3, day1, Cnday, panel1, 54, this});
     for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) Calendar.PassKeysFrom(*button);
 
     connect(btn_PriorMonth, &QPushButton::clicked, this, &TFRM_Date::btn_PriorMonthClick);

@@ -45,7 +45,7 @@ protected:
 enum class ArrowDirection { Right, Left, Down, Up };
 QPixmap ArrowGlyph(ArrowDirection direction);
 
-class TFRM_Date : public QWidget {
+class TFRM_Date : public QWidget, public CalendarWindow {
     Q_OBJECT
 public:
     explicit TFRM_Date(QWidget* parent = nullptr);
@@ -97,18 +97,9 @@ public:
     QMenu* MenuYear;
 
     TDateTime NDate = 0;
-    // The page, the cursor, the cells, the keys and the menus; the names
-    // below are the controller's.
-    CalendarController Calendar{*this, PageVariant::Dialog};
-    std::array<TLabel*, CellCount + 1>& DayLabels = Calendar.DayLabels;    // cells 1..37
-    std::array<TLabel*, CellCount + 1>& LunarLabels = Calendar.LunarLabels;  // cells 1..37
-    MonthPage& Page = Calendar.Page;
-    CalendarCursor& Cursor = Calendar.Cursor;
-    // The days for the keyboard and screen readers, over the cells; the
-    // status line that confirms Ctrl+C and tells of a day chosen while a
-    // button has the focus.
-    DayGrid*& Days = Calendar.Days;
-    StatusAnnouncer*& Status = Calendar.Status;
+    // The page, the cursor, the cells (DayLabels, LunarLabels), the day grid
+    // (Days), the status line (Status), the menus' work, the keys and the
+    // wheel are the controller's (CalendarWindow).
 
     // Handlers, each forwarding to its operation of the controller.
     void FormCreate();

@@ -44,11 +44,12 @@ QMenu* CalendarController::MakeYearMenu()
 void CalendarController::Attach(const CalendarLayout& layout)
 {
     layout_ = layout;
-    NameControlsForScreenReaders(*layout.Today, *layout.Month, *layout.Year, *MonthMenu, *YearMenu);
+    NameControlsForScreenReaders(*layout.Today, *layout.Texts.Month, *layout.Texts.Year, *MonthMenu, *YearMenu);
     // The badge takes the focus from Tab (Space or Return presses it), not from the pointer.
     layout.Today->setFocusPolicy(Qt::TabFocus);
     // The festival line ends short of the badge; a longer one is condensed.
-    layout.Festival->setMaximumWidth(layout.TodayShape->x() - 2 - layout.Festival->x());
+    TLabel& festival = *layout.Texts.Festival;
+    festival.setMaximumWidth(layout.TodayShape->x() - 2 - festival.x());
     Status = new StatusAnnouncer(&window_);
 }
 
@@ -188,9 +189,7 @@ int CalendarController::CellOf(const TLabel* label) const
 void CalendarController::ShowPage()
 {
     if (!DayLabels[1]) return;  // no cells before SetUp
-    ShowPageInLabels(Page, Variant,
-                     {layout_.Month, layout_.Year, layout_.BackYear, layout_.BackMonth, layout_.ChineseDate,
-                      layout_.Festival, layout_.StarSign, &DayLabels, &LunarLabels, layout_.Box});
+    ShowPageInLabels(Page, Variant, {layout_.Texts, &DayLabels, &LunarLabels, layout_.Box});
 }
 
 // ---- keys and the wheel ------------------------------------------------------------
@@ -209,9 +208,9 @@ CalendarActions CalendarController::KeyActions()
                 Status->Announce(u"已複製："_qs + QGuiApplication::clipboard()->text());
             },
             MonthMenu,
-            layout_.Month,
+            layout_.Texts.Month,
             YearMenu,
-            layout_.Year};
+            layout_.Texts.Year};
 }
 
 bool CalendarController::KeyPress(const QKeyEvent& event)

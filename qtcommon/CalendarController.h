@@ -2,7 +2,9 @@
 // page and its cursor, the 37 cell pairs and the day grid over them, the
 // status line, the month and year menus, the keys and the wheel. A window
 // builds its own controls (its layout), hands them over in a CalendarLayout,
-// and keeps its handler names as forwarders to the operations here.
+// and keeps its handler names as forwarders to the operations here. Every
+// operation runs through one place (Navigate), so what a step tells the user
+// (a screen reader's words, a notice that nothing moved) is written there once.
 #pragma once
 
 #include <array>
@@ -15,6 +17,7 @@
 #include "Labels.h"
 #include "MonthPage.h"
 #include "Navigation.h"
+#include "PageLabels.h"
 #include "ScreenReader.h"
 
 class QAction;
@@ -23,15 +26,8 @@ class QWidget;
 
 // The controls of a window's design the controller works with.
 struct CalendarLayout {
-    // Where the page is shown: the header, its background numbers, the three lines.
-    TLabel* Month;
-    TLabel* Year;
-    TLabel* BackYear;
-    TLabel* BackMonth;
-    TLabel* ChineseDate;
-    TLabel* Festival;
-    TLabel* StarSign;
-    QWidget* Box;  // the selection box
+    PageTexts Texts;  // where the page's texts are shown
+    QWidget* Box;     // the selection box
     // The 今天 label and the shape it stands on; the festival line ends short of the shape.
     TLabel* Today;
     QWidget* TodayShape;
@@ -52,7 +48,7 @@ public:
     const PageVariant Variant;
     MonthPage Page;
     CalendarCursor Cursor;
-    std::int32_t ClickDay = 0;  // the cell of the last press (the Frame's click_Day)
+    std::int32_t ClickDay = 0;  // the tag of the last pressed cell (the Frame's click_Day)
     std::array<TLabel*, CellCount + 1> DayLabels{};    // cells 1..37, made by CreateDayCells
     std::array<TLabel*, CellCount + 1> LunarLabels{};  // cells 1..37, made by CreateDayCells
     // The days for the keyboard and screen readers, over the cells (made by
@@ -120,4 +116,22 @@ private:
     QWidget& window_;
     CalendarLayout layout_{};
     WheelNotches wheel_;
+};
+
+// What a calendar window holds, through its controller, under the names both
+// windows give it. A window derives from it after QWidget, which it hands over
+// as the controller's window.
+class CalendarWindow {
+public:
+    CalendarWindow(QWidget& window, PageVariant variant) : Calendar(window, variant) {}
+    CalendarWindow(const CalendarWindow&) = delete;
+    CalendarWindow& operator=(const CalendarWindow&) = delete;
+
+    CalendarController Calendar;
+    std::array<TLabel*, CellCount + 1>& DayLabels = Calendar.DayLabels;      // cells 1..37
+    std::array<TLabel*, CellCount + 1>& LunarLabels = Calendar.LunarLabels;  // cells 1..37
+    MonthPage& Page = Calendar.Page;
+    CalendarCursor& Cursor = Calendar.Cursor;
+    DayGrid*& Days = Calendar.Days;
+    StatusAnnouncer*& Status = Calendar.Status;
 };

@@ -46,16 +46,17 @@ QString HeaderName(const std::u16string& text, const QString& unit)
 
 void ShowPageInLabels(const MonthPage& page, PageVariant variant, const PageLabels& labels)
 {
-    labels.Month->SetLabelText(ToQString(page.MonthText));
-    labels.Year->SetLabelText(ToQString(page.YearText));
-    for (const auto& [label, text, unit] : {std::tuple{labels.Month, &page.MonthText, u"月"_qs},
-                                             std::tuple{labels.Year, &page.YearText, u"年"_qs}})
+    const PageTexts& texts = labels.Texts;
+    texts.Month->SetLabelText(ToQString(page.MonthText));
+    texts.Year->SetLabelText(ToQString(page.YearText));
+    for (const auto& [label, text, unit] : {std::tuple{texts.Month, &page.MonthText, u"月"_qs},
+                                             std::tuple{texts.Year, &page.YearText, u"年"_qs}})
         if (const QString name = HeaderName(*text, unit); label->accessibleName() != name) label->setAccessibleName(name);
-    labels.BackYear->SetLabelText(ToQString(page.BackYearText));
-    labels.BackMonth->SetLabelText(ToQString(page.BackMonthText));
-    labels.ChineseDate->SetLabelText(ToQString(page.ChineseDateLine));
-    labels.Festival->SetLabelText(ToQString(page.FestivalLine));
-    labels.StarSign->SetLabelText(ToQString(page.StarSignLine));
+    texts.BackYear->SetLabelText(ToQString(page.BackYearText));
+    texts.BackMonth->SetLabelText(ToQString(page.BackMonthText));
+    texts.ChineseDate->SetLabelText(ToQString(page.ChineseDateLine));
+    texts.Festival->SetLabelText(ToQString(page.FestivalLine));
+    texts.StarSign->SetLabelText(ToQString(page.StarSignLine));
     const auto& days = *labels.Days;
     const auto& lunars = *labels.Lunars;
     for (std::size_t i = 1; i <= CellCount; ++i) {

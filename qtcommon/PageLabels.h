@@ -12,8 +12,9 @@
 // Shows one cell of a page in its two labels.
 void ShowCell(const DayCell& cell, PageVariant variant, TLabel& day, TLabel& lunar);
 
-// The controls a window shows its page in; cells 1..37 of the two arrays.
-struct PageLabels {
+// The labels a window shows its page's texts in: the header, its background
+// numbers, the three lines.
+struct PageTexts {
     TLabel* Month;
     TLabel* Year;
     TLabel* BackYear;
@@ -21,6 +22,11 @@ struct PageLabels {
     TLabel* ChineseDate;
     TLabel* Festival;
     TLabel* StarSign;
+};
+
+// The controls a window shows its page in; cells 1..37 of the two arrays.
+struct PageLabels {
+    PageTexts Texts;
     const std::array<TLabel*, CellCount + 1>* Days;
     const std::array<TLabel*, CellCount + 1>* Lunars;
     QWidget* Box;

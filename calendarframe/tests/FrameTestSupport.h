@@ -11,17 +11,9 @@
 #include "WindowChecks.h"
 #include "../../qtcommon/tests/WindowTestSupport.h"
 
-inline std::unique_ptr<TForm1> OpenHost(TDateTime today)
-{
-    SetCurrentDateOverride(today);
-    auto host = std::make_unique<TForm1>();
-    Form1 = host.get();
-    host->show();
-    if (!QTest::qWaitForWindowExposed(host.get())) qWarning("host not exposed");
-    return host;
-}
+inline std::unique_ptr<TForm1> OpenHost(TDateTime today) { return OpenWindowOn(today, Form1); }
 
-inline QString Header(const Tfram_Calendar& f) { return f.lbl_ChooseYear->text() + u"-"_qs + f.lbl_ChooseMonth->text(); }
+inline QString Header(const Tfram_Calendar& f) { return HeaderOf(f); }
 
 // A point of a control in the host window's coordinates.
 inline QPoint At(const TForm1& host, const QWidget* w, QPoint local) { return w->mapTo(&host, local); }

@@ -144,21 +144,6 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), u"2027-08-01 星期日 農曆丁未年六月廿九"_qs);
     }
 
-    void wheel()
-    {
-        auto host = OpenHost({2017, 7, 23});
-        Tfram_Calendar& f = *host->fram_Calendar1;
-        Wheel(&f, 120);
-        QCOMPARE(Header(f), u"2017-6"_qs);
-        Wheel(&f, -360);
-        QCOMPARE(Header(f), u"2017-9"_qs);
-        Wheel(&f, 40);
-        Wheel(&f, 40);
-        QCOMPARE(Header(f), u"2017-9"_qs);
-        Wheel(&f, 40);
-        QCOMPARE(Header(f), u"2017-8"_qs);
-    }
-
     void menusByKeyWithCheckMarks()
     {
         auto host = OpenHost({2017, 7, 23});
@@ -251,19 +236,6 @@ private slots:
         QTest::keyClick(f.lbl_TodayDay, Qt::Key_Right);
         QCOMPARE(Chosen(f.Page), QDate(2017, 8, 29));
         QVERIFY(f.Days->hasFocus());
-    }
-
-    // Ctrl+C is confirmed by the program: a notification with the copied words.
-    void copyIsConfirmed()
-    {
-        auto host = OpenHost({2017, 8, 28});
-        Tfram_Calendar& f = *host->fram_Calendar1;
-        Announcements heard;
-        PressKeys(&f, u"Ctrl+C"_qs);
-        const QString copied = u"2017-08-28 星期一 農曆丁酉年七月初七 七夕節"_qs;
-        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-        QCOMPARE(f.Status->LastMessage(), u"已複製："_qs + copied);
-        QVERIFY(heard.Has(QAccessible::ObjectShow));
     }
 
     void tooltip()

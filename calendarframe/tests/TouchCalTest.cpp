@@ -8,12 +8,7 @@ class TouchCalTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        SetCurrentDateOverride(std::nullopt);
-        SetExceptionReporter(nullptr);
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    }
+    void cleanup() { CleanUpAfterTest(); }
 
     // The host window and every control of the frame as the user sees them
     // on 23 July 2017: parent, place and size, font, colours, alignment,

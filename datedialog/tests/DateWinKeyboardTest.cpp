@@ -143,21 +143,6 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
 
-    // One notch, one month; up is the month before; part notches add up.
-    void wheel()
-    {
-        auto d = OpenDialog({2017, 7, 23});
-        Wheel(d.get(), 120);
-        QCOMPARE(Header(*d), u"2017-6"_qs);
-        Wheel(d.get(), -240);
-        QCOMPARE(Header(*d), u"2017-8"_qs);
-        Wheel(d.get(), -60);
-        QCOMPARE(Header(*d), u"2017-8"_qs);
-        Wheel(d.get(), -60);
-        QCOMPARE(Header(*d), u"2017-9"_qs);
-        QCOMPARE(Chosen(d->Page), QDate(2017, 9, 23));
-    }
-
     // M and Y open the menus; the month and year shown carry the check mark.
     void menusByKeyWithCheckMarks()
     {
@@ -373,22 +358,6 @@ private slots:
         // The focus on a button: the mark leaves the box.
         d->btn_NextMonth->setFocus();
         QCOMPARE(d->grab().toImage().copy(box), plain.copy(box));
-    }
-
-    // Ctrl+C is confirmed by the program: a notification with the copied words.
-    void copyIsConfirmed()
-    {
-        auto d = OpenDialog({2017, 8, 28});
-        Announcements heard;
-        PressKeys(d->Days, u"Ctrl+C"_qs);
-        const QString copied = u"2017-08-28 星期一 農曆丁酉年七月初七 七夕節"_qs;
-        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-        QCOMPARE(d->Status->LastMessage(), u"已複製："_qs + copied);
-        QCOMPARE(AccessibleRoleOf(d->Status), QAccessible::Notification);
-        QVERIFY(heard.Texts().contains(u"已複製："_qs + copied));
-        QVERIFY(heard.Has(QAccessible::ObjectShow));
-        // The status line draws nothing.
-        QVERIFY(d->Status->width() <= 1 && d->Status->height() <= 1);
     }
 
     void tooltip()

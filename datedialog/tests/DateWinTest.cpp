@@ -61,12 +61,7 @@ class DateWinTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        SetCurrentDateOverride(std::nullopt);
-        SetExceptionReporter(nullptr);
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    }
+    void cleanup() { CleanUpAfterTest(); }
 
     // Every control of the dialog as the user sees it on 23 July 2017: place
     // and size, font, colours, alignment, visibility, starting text and

@@ -10,17 +10,9 @@
 #include "WindowChecks.h"
 #include "../../qtcommon/tests/WindowTestSupport.h"
 
-inline std::unique_ptr<TFRM_Date> OpenDialog(TDateTime today)
-{
-    SetCurrentDateOverride(today);
-    auto dialog = std::make_unique<TFRM_Date>();
-    FRM_Date = dialog.get();
-    dialog->show();
-    if (!QTest::qWaitForWindowExposed(dialog.get())) qWarning("dialog not exposed");
-    return dialog;
-}
+inline std::unique_ptr<TFRM_Date> OpenDialog(TDateTime today) { return OpenWindowOn(today, FRM_Date); }
 
-inline QString Header(const TFRM_Date& d) { return d.lbl_ChooseYear->text() + u"-"_qs + d.lbl_ChooseMonth->text(); }
+inline QString Header(const TFRM_Date& d) { return HeaderOf(d); }
 
 // The dialog's grid: cell i's day label at (18 + 54c, 88 + 42r), its caption
 // 13 lower; the box 2 left of and 3 above a pressed day label, 17 above a

@@ -2,6 +2,7 @@
 // calendar: every row names its window, and each window takes the steps its
 // own way (the dialog's arrow buttons and 今天 label, the frame's swipes and
 // badge).
+#include <QClipboard>
 #include <QtTest>
 
 #include <functional>
@@ -27,6 +28,8 @@ public:
     virtual void Step(const QString& step) = 0;
     // A press on a cell, where the window's tests press it.
     virtual void PressCell(int cell) = 0;
+    // Where the window's keyboard tests press their keys.
+    virtual QWidget& KeyTarget() = 0;
     // One random event of the window's monkey.
     virtual void MonkeyEvent(const std::function<int(int)>& pick) = 0;
 
@@ -62,6 +65,8 @@ public:
     {
         QTest::mouseClick(d_->DayLabels[static_cast<std::size_t>(cell)], Qt::LeftButton, {}, QPoint(20, 5));
     }
+
+    QWidget& KeyTarget() override { return *d_->Days; }
 
     // The pointer, the keyboard and the wheel.
     void MonkeyEvent(const std::function<int(int)>& pick) override
@@ -140,6 +145,8 @@ public:
         QTest::mouseClick(host_->windowHandle(), Qt::LeftButton, {},
                           At(*host_, f_.LunarLabels[static_cast<std::size_t>(cell)], {20, 10}));
     }
+
+    QWidget& KeyTarget() override { return f_; }
 
     // The pointer, touch, the keyboard and the wheel.
     void MonkeyEvent(const std::function<int(int)>& pick) override
@@ -352,6 +359,54 @@ private slots:
             QCOMPARE(w->Header(), headers[i]);
         }
         QCOMPARE(reported, QStringList());
+    }
+
+    // One notch, one month; up is the month before; part notches add up.
+    void wheel_data()
+    {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<QStringList>("headers");  // after each turn
+        QTest::newRow("dialog") << Window::Dialog << QList<int>{120, -240, -60, -60}
+                                << QStringList{"2017-6", "2017-8", "2017-8", "2017-9"};
+        QTest::newRow("frame") << Window::Frame << QList<int>{120, -360, 40, 40, 40}
+                               << QStringList{"2017-6", "2017-9", "2017-9", "2017-9", "2017-8"};
+    }
+    void wheel()
+    {
+        QFETCH(Window, window);
+        QFETCH(QList<int>, deltas);
+        QFETCH(QStringList, headers);
+        auto w = Open(window, {2017, 7, 23});
+        w->Top().activateWindow();
+        // The wheel turns over the window (the dialog), or over the frame in its host.
+        QWidget& over = window == Window::Dialog ? w->Top() : w->KeyTarget();
+        for (qsizetype i = 0; i < deltas.size(); ++i) {
+            Wheel(&over, deltas[i]);
+            QCOMPARE(w->Header(), headers[i]);
+        }
+        const QStringList last = headers.last().split(u'-');
+        QCOMPARE(Chosen(w->Calendar().Page), QDate(last[0].toInt(), last[1].toInt(), 23));
+    }
+
+    // Ctrl+C is confirmed by the program: a notification with the copied
+    // words, which draws nothing.
+    void copyIsConfirmed_data() { EachWindow(); }
+    void copyIsConfirmed()
+    {
+        QFETCH(Window, window);
+        auto w = Open(window, {2017, 8, 28});
+        w->Top().activateWindow();
+        StatusAnnouncer* status = w->Calendar().Status;
+        Announcements heard;
+        PressKeys(&w->KeyTarget(), u"Ctrl+C"_qs);
+        const QString copied = u"2017-08-28 星期一 農曆丁酉年七月初七 七夕節"_qs;
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QCOMPARE(status->LastMessage(), u"已複製："_qs + copied);
+        QCOMPARE(AccessibleRoleOf(status), QAccessible::Notification);
+        QVERIFY(heard.Texts().contains(u"已複製："_qs + copied));
+        QVERIFY(heard.Has(QAccessible::ObjectShow));
+        QVERIFY(status->width() <= 1 && status->height() <= 1);
     }
 
     // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS), each

@@ -15,6 +15,26 @@
 #include "TextAndColours.h"
 
 #include <algorithm>
+#include <memory>
+
+// A window opened with `today` as today, held in the program's global `global`.
+template <typename Window>
+std::unique_ptr<Window> OpenWindowOn(TDateTime today, Window*& global)
+{
+    SetCurrentDateOverride(today);
+    auto window = std::make_unique<Window>();
+    global = window.get();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
+    return window;
+}
+
+// A window's header as "year-month", from its header labels.
+template <typename Window>
+QString HeaderOf(const Window& w)
+{
+    return w.lbl_ChooseYear->text() + u"-"_qs + w.lbl_ChooseMonth->text();
+}
 
 // After each test: today unpinned, no reporter, no tooltip or menu left open.
 inline void CleanUpAfterTest()
