@@ -1,5 +1,7 @@
 #include "TextAndColours.h"
 
+#include "VariantRules.h"
+
 QString ToQString(std::u16string_view text)
 {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -9,16 +11,14 @@ std::u16string FromQString(const QString& text) { return text.toStdU16String(); 
 
 QColor ToQColor(CellColour c, PageVariant variant)
 {
-    if (variant == PageVariant::Dialog) return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-    return QColor::fromRgba(c);
+    const Rgba rgba = DecodeColour(variant, c);
+    return QColor(rgba.Red, rgba.Green, rgba.Blue, rgba.Alpha);
 }
 
 CellColour FromQColor(const QColor& c, PageVariant variant)
 {
-    if (variant == PageVariant::Dialog)
-        return static_cast<CellColour>(c.red()) | static_cast<CellColour>(c.green()) << 8 |
-               static_cast<CellColour>(c.blue()) << 16;
-    return static_cast<CellColour>(c.rgba());
+    return EncodeColour(variant, Rgba{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                                      static_cast<std::uint8_t>(c.blue()), static_cast<std::uint8_t>(c.alpha())});
 }
 
 std::optional<int> HeaderNumberOf(const std::u16string& text)
