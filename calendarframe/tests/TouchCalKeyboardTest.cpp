@@ -187,30 +187,6 @@ private slots:
         QCOMPARE(Header(f), u"2017-7"_qs);
     }
 
-    // The frame's lists: long holiday names, observances apart; one list
-    // item a day, named by the day in words.
-    void cellDescriptions_data()
-    {
-        QTest::addColumn<QDate>("day");
-        QTest::addColumn<QString>("description");
-        QTest::newRow("leap month") << QDate(2017, 7, 23) << u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs;
-        QTest::newRow("festival") << QDate(2010, 2, 28) << u"2010-02-28 星期日 農曆庚寅年正月十五 元宵節 228紀念日"_qs;
-        QTest::newRow("solar term") << QDate(2027, 8, 8) << u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs;
-    }
-    void cellDescriptions()
-    {
-        QFETCH(QDate, day);
-        QFETCH(QString, description);
-        auto host = OpenHost(day);
-        Tfram_Calendar& f = *host->fram_Calendar1;
-        QTRY_VERIFY(f.Days->hasFocus());
-        QCOMPARE(CheckDayList(*host, f.Days, PageVariant::Frame, day), QString());
-        QCOMPARE(QAccessible::queryAccessibleInterface(f.Days)->focusChild()->text(QAccessible::Name), description);
-        const auto chosen = static_cast<std::size_t>(f.Page.Box.Cell);
-        QCOMPARE(f.DayLabels[chosen]->text(), QString::number(day.day()));
-        for (TLabel* label : {f.DayLabels[chosen], f.LunarLabels[chosen]}) QCOMPARE(label->Describe(), description);
-    }
-
     // The window keeps its title but is named by the program for screen
     // readers, with the keys as its description; the focus is on the chosen
     // day, never on an unnamed object; Tab goes to the badge and back.

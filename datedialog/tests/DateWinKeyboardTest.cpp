@@ -201,38 +201,6 @@ private slots:
         QCOMPARE(Header(*d), u"2017-7"_qs);
     }
 
-    // The month's days are one list for screen readers, an item a day named
-    // by the day in words; the labels still show the number and caption.
-    void cellDescriptions_data()
-    {
-        QTest::addColumn<QDate>("day");
-        QTest::addColumn<QString>("description");
-        QTest::newRow("leap month") << QDate(2017, 7, 23) << u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs;
-        QTest::newRow("festival") << QDate(2017, 10, 10) << u"2017-10-10 星期二 農曆丁酉年八月廿一 雙十節 放假：國慶日"_qs;
-        QTest::newRow("solar term") << QDate(2017, 7, 22) << u"2017-07-22 星期六 農曆丁酉年六月廿九 大暑 23:15"_qs;
-        QTest::newRow("outside the table") << QDate(2060, 3, 1) << u"2060-03-01 星期一"_qs;
-        QTest::newRow("February") << QDate(2017, 2, 28) << u"2017-02-28 星期二 農曆丁酉年二月初三 228紀念日 放假：和平紀念日"_qs;
-    }
-    void cellDescriptions()
-    {
-        QFETCH(QDate, day);
-        QFETCH(QString, description);
-        auto d = OpenDialog(day);
-        QTRY_VERIFY(d->Days->hasFocus());
-        QCOMPARE(CheckDayList(*d, d->Days, PageVariant::Dialog, day), QString());
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(d->Days);
-        QCOMPARE(list->focusChild(), DayItem(d->Days, day.day()));
-        QCOMPARE(list->focusChild()->text(QAccessible::Name), description);
-        const auto chosen = static_cast<std::size_t>(d->Page.Box.Cell);
-        QCOMPARE(d->DayLabels[chosen]->text(), QString::number(day.day()));  // the visible text stays
-        // The labels keep the words for their tooltips.
-        for (TLabel* label : {d->DayLabels[chosen], d->LunarLabels[chosen]}) QCOMPARE(label->Describe(), description);
-        // With the focus on a button, the day is selected but not focused.
-        d->btn_NextYear->setFocus();
-        QCOMPARE(CheckDayList(*d, d->Days, PageVariant::Dialog, day), QString());
-        QVERIFY(!list->focusChild());
-    }
-
     // The window is a dialog named by its title whose description names the
     // keys; every object that takes the focus is named.
     void windowAndControlsNamed()

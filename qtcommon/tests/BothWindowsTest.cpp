@@ -30,6 +30,8 @@ public:
     virtual void PressCell(int cell) = 0;
     // Where the window's keyboard tests press their keys.
     virtual QWidget& KeyTarget() = 0;
+    // A control beside the days that takes the focus (a button, the badge).
+    virtual QWidget& OtherControl() = 0;
     // One random event of the window's monkey.
     virtual void MonkeyEvent(const std::function<int(int)>& pick) = 0;
 
@@ -67,6 +69,7 @@ public:
     }
 
     QWidget& KeyTarget() override { return *d_->Days; }
+    QWidget& OtherControl() override { return *d_->btn_NextYear; }
 
     // The pointer, the keyboard and the wheel.
     void MonkeyEvent(const std::function<int(int)>& pick) override
@@ -147,6 +150,7 @@ public:
     }
 
     QWidget& KeyTarget() override { return f_; }
+    QWidget& OtherControl() override { return *f_.lbl_TodayDay; }
 
     // The pointer, touch, the keyboard and the wheel.
     void MonkeyEvent(const std::function<int(int)>& pick) override
@@ -407,6 +411,49 @@ private slots:
         QVERIFY(heard.Texts().contains(u"已複製："_qs + copied));
         QVERIFY(heard.Has(QAccessible::ObjectShow));
         QVERIFY(status->width() <= 1 && status->height() <= 1);
+    }
+
+    // Screen readers find the month's days as a list, the chosen one focused
+    // and named by the day in words; its labels keep the words for their
+    // tooltips. With the focus on another control the day is selected, not focused.
+    void cellDescriptions_data()
+    {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("description");
+        const auto add = [](Window w, const char* name, QDate day, const QString& description) {
+            QTest::addRow("%s: %s", NameOf(w), name) << w << day << description;
+        };
+        add(Window::Dialog, "leap month", {2017, 7, 23}, u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs);
+        add(Window::Dialog, "festival", {2017, 10, 10}, u"2017-10-10 星期二 農曆丁酉年八月廿一 雙十節 放假：國慶日"_qs);
+        add(Window::Dialog, "solar term", {2017, 7, 22}, u"2017-07-22 星期六 農曆丁酉年六月廿九 大暑 23:15"_qs);
+        add(Window::Dialog, "outside the table", {2060, 3, 1}, u"2060-03-01 星期一"_qs);
+        add(Window::Dialog, "February", {2017, 2, 28}, u"2017-02-28 星期二 農曆丁酉年二月初三 228紀念日 放假：和平紀念日"_qs);
+        add(Window::Frame, "leap month", {2017, 7, 23}, u"2017-07-23 星期日 農曆丁酉年閏六月初一"_qs);
+        add(Window::Frame, "festival", {2010, 2, 28}, u"2010-02-28 星期日 農曆庚寅年正月十五 元宵節 228紀念日"_qs);
+        add(Window::Frame, "solar term", {2027, 8, 8}, u"2027-08-08 星期日 農曆丁未年七月初七 七夕節 父親節 立秋 01:27"_qs);
+    }
+    void cellDescriptions()
+    {
+        QFETCH(Window, window);
+        QFETCH(QDate, day);
+        QFETCH(QString, description);
+        auto w = Open(window, day);
+        w->Top().activateWindow();
+        CalendarController& calendar = w->Calendar();
+        const PageVariant variant = window == Window::Dialog ? PageVariant::Dialog : PageVariant::Frame;
+        QTRY_VERIFY(calendar.Days->hasFocus());
+        QCOMPARE(CheckDayList(w->Top(), calendar.Days, variant, day), QString());
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(calendar.Days);
+        QCOMPARE(list->focusChild(), DayItem(calendar.Days, day.day()));
+        QCOMPARE(list->focusChild()->text(QAccessible::Name), description);
+        const auto chosen = static_cast<std::size_t>(calendar.Page.Box.Cell);
+        QCOMPARE(calendar.DayLabels[chosen]->text(), QString::number(day.day()));  // the visible text stays
+        for (TLabel* label : {calendar.DayLabels[chosen], calendar.LunarLabels[chosen]})
+            QCOMPARE(label->Describe(), description);
+        w->OtherControl().setFocus();
+        QCOMPARE(CheckDayList(w->Top(), calendar.Days, variant, day), QString());
+        QVERIFY(!list->focusChild());
     }
 
     // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS), each
