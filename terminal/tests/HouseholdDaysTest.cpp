@@ -57,7 +57,10 @@ TEST(LunarcalWeeks, NumbersBesideEachWeekAsTheCLibraryCountsThem)
             const int year = std::stoi(month), m = std::stoi(std::string(month).substr(5));
             std::vector<int> seen;
             for (std::size_t i = 2; i < lines.size() && !lines[i].empty(); i += 2) {
-                const std::string& line = lines[i];
+                // The office calendar's 休 and 班 beside a number: two columns, read as blanks.
+                std::string line = lines[i];
+                for (const std::string mark : {"休", "班"})
+                    for (std::size_t at; (at = line.find(mark)) != std::string::npos;) line.replace(at, mark.size(), "  ");
                 ASSERT_GE(line.size(), 3u) << line;
                 const int week = std::stoi(line.substr(0, 2));
                 for (std::size_t at = 3; at < line.size(); at += 10) {
@@ -87,7 +90,8 @@ TEST(LunarcalWeeks, SundayFirstIsTheDefaultAndWeeksMoveNothingElse)
     EXPECT_EQ(Lunarcal({"-y", "2027", "-S"}).out, Lunarcal({"-y", "2027"}).out);
     // Monday first: 1 January 2027, a Friday, stands fifth; the lines under the grid stay.
     const std::vector<std::string> monday = Lines(Lunarcal({"-M", "--color=never", "2027-01-15"}).out);
-    EXPECT_EQ(monday[2], std::string(44, ' ') + "1         2         3");  // columns of 10, centred
+    // columns of 10, centred; 1 January is a day off (休)
+    EXPECT_EQ(monday[2], std::string(44, ' ') + "1休       2         3");
     const std::vector<std::string> sunday = Lines(plain.out);
     EXPECT_EQ(std::vector<std::string>(monday.end() - 4, monday.end()), std::vector<std::string>(sunday.end() - 4, sunday.end()));
     // A month that begins on a Sunday begins a Monday-first page with a week of one day.
@@ -178,7 +182,7 @@ TEST(LunarcalHousehold, DaysInWords)
         // 初一 and 十五 of every lunar month, leap months too; a 30th on the 29th of a short month.
         {{"--next", "4", "--lunar", "*-15", "--from", "2025-07-01"},
          "2025-07-09 星期三 農曆乙巳年六月十五\n2025-08-08 星期五 農曆乙巳年閏六月十五 父親節\n"
-         "2025-09-06 星期六 農曆乙巳年七月十五 中元節\n2025-10-06 星期一 農曆乙巳年八月十五 中秋節\n"},
+         "2025-09-06 星期六 農曆乙巳年七月十五 中元節\n2025-10-06 星期一 農曆乙巳年八月十五 中秋節 放假：中秋節\n"},
         {{"--next", "3", "--lunar", "*-30", "--from", "2017-07-01"},
          "2017-07-22 星期六 農曆丁酉年六月廿九 大暑 23:15\n2017-08-21 星期一 農曆丁酉年閏六月三十\n"
          "2017-09-19 星期二 農曆丁酉年七月廿九 鬼門關\n"},

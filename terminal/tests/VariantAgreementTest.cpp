@@ -19,11 +19,12 @@ TEST(VariantAgreement, DescriptionAndExportNameTheSameDays)
             const std::vector<CalendarEvent> events = CalendarEvents(from, to, v, {});
             for (const CalendarEvent& e : events) byDay[e.Date].push_back(&e);
             for (TDateTime d = D(from, 1, 1); d <= D(to, 12, 31); d += 1) {
-                // The description: the day, its festival, its holidays, its term with the moment.
+                // The description: the day, its festival, its folk festivals, its holidays, its
+                // term with the moment.
                 std::string expected = U8(DayLineOf(d, LunarExtent::Computed));
                 std::string holidays;
                 for (const CalendarEvent* e : byDay[d]) {
-                    if (e->Kind == "festival") expected += " " + e->Summary;
+                    if (e->Kind == "festival" || e->Kind == "folk") expected += " " + e->Summary;
                     if (e->Kind == "holiday" || e->Kind == "observance") holidays += " " + e->Summary;
                     if (e->Kind == "term") {
                         EXPECT_EQ(e->Summary, U8(SolarTermName(d, LunarExtent::Computed)));
@@ -32,6 +33,8 @@ TEST(VariantAgreement, DescriptionAndExportNameTheSameDays)
                 expected += holidays;
                 if (const std::u16string term = SolarTermWithMoment(d, LunarExtent::Computed); !term.empty())
                     expected += " " + U8(term);
+                if (const std::u16string doubt = DoubtfulDayNote(d, LunarExtent::Computed); !doubt.empty())
+                    expected += " " + U8(doubt);
                 ASSERT_EQ(U8(DayDescriptionOf(v, d, LunarExtent::Computed)), expected) << name;
             }
         }

@@ -11,6 +11,7 @@
 
 #include "DayIcon.h"
 #include "LunarTray.h"
+#include "OfficialDayStore.h"
 #include "TrayFiles.h"
 
 namespace {
@@ -66,7 +67,7 @@ struct Notifications {
 QString ExpectedBody(TDateTime day, const AnniversaryFile& list)
 {
     QStringList lines;
-    for (const auto& line : ReminderLines(day, list)) lines << Q(line);
+    for (const auto& line : ReminderLines(day, list, &SharedOfficialCalendar())) lines << Q(line);
     return lines.join(u'\n').toHtmlEscaped();
 }
 
@@ -138,7 +139,7 @@ private slots:
             clock.now = At(p.Year, p.Month, p.Day, 0, 0, 0, 50);
             Call(tray, "CheckDay");
             QCOMPARE(DayText(tray.Today()), DayText(day));
-            QCOMPARE(tray.ToolTip(), Q(ToolTipOf(day, list)));
+            QCOMPARE(tray.ToolTip(), Q(ToolTipOf(day, list, &SharedOfficialCalendar())));
             CheckPicture(tray, day);
             CheckMidnightTimer(tray, clock.now);
             const QList<Notification> shown = notes.Take();
@@ -205,7 +206,7 @@ private slots:
         else Call(tray, look.toLatin1().constData());
         const TDateTime day = Day(today.year(), today.month(), today.day());
         QCOMPARE(DayText(tray.Today()), DayText(day));
-        QCOMPARE(tray.ToolTip(), Q(ToolTipOf(day, ReadAnniversaryFile(file_))));
+        QCOMPARE(tray.ToolTip(), Q(ToolTipOf(day, ReadAnniversaryFile(file_), &SharedOfficialCalendar())));
         CheckPicture(tray, day);
         CheckMidnightTimer(tray, then);
         // A new day is reminded of at once; the same day not again.
