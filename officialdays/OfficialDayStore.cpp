@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "AnniversaryStore.h"  // XdgBaseDirectory
 #include "DateCn.h"
@@ -22,7 +24,7 @@ constexpr const char* SubFolder = "lunar-calendar/official-days";
 // A year is some 6.5 KB; a file much larger is no year, and is not read whole.
 constexpr std::uintmax_t LargestYearFile = 1 << 20;
 
-fs::path YearFile(const fs::path& folder, int year) { return folder / (std::to_string(year) + ".csv"); }
+std::string YearFile(const std::string& folder, int year) { return folder + "/" + std::to_string(year) + ".csv"; }
 
 bool IsFile(const fs::path& path)
 {
@@ -30,17 +32,51 @@ bool IsFile(const fs::path& path)
     return stat(path.c_str(), &s) == 0;
 }
 
-// The file's bytes, when it is no larger than a year can be; else the reason.
-bool ReadYearFile(const fs::path& file, std::string& bytes, std::string& reason, bool& tooLarge)
+enum class YearFileRead { Done, Missing, TooLarge, Failed };
+
+// Reads a regular file of at most LargestYearFile bytes: into `small` while it
+// fits (a year is some 6.5 KB, and lunarcal's month reads one at every start:
+// no fresh heap pages for it), else on into `large`. `bytes` views what was
+// read; `reason` says why not, but for a missing file.
+YearFileRead ReadYearFile(const std::string& file, std::span<char> small, std::string& large, std::string_view& bytes,
+                          std::string& reason)
 {
-    struct stat s {};
-    tooLarge = stat(file.c_str(), &s) == 0 && S_ISREG(s.st_mode) && static_cast<std::uintmax_t>(s.st_size) > LargestYearFile;
-    if (tooLarge) {
-        reason = "the file has " + std::to_string(s.st_size) + " bytes, more than a year of the office calendar can (" +
-                 std::to_string(LargestYearFile) + ")";
-        return false;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return YearFileRead::Missing;
+        reason = "cannot read " + file + ": " + std::strerror(errno);
+        return YearFileRead::Failed;
     }
-    return ReadWhole(file, bytes, reason);
+    const auto failed = [&](YearFileRead result, std::string why) {
+        reason = std::move(why);
+        close(fd);
+        return result;
+    };
+    const auto tooLarge = [] {
+        return "the file has more bytes than a year of the office calendar can have (" + std::to_string(LargestYearFile) + ")";
+    };
+    struct stat s {};
+    if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) return failed(YearFileRead::Failed, "cannot read " + file + ": not a regular file");
+    if (static_cast<std::uintmax_t>(s.st_size) > LargestYearFile) return failed(YearFileRead::TooLarge, tooLarge());
+    char* into = small.data();
+    std::size_t room = small.size(), done = 0;
+    for (;;) {
+        if (done == room) {  // on into the heap
+            if (into == small.data()) large.assign(small.data(), done);
+            large.resize(std::max<std::size_t>(2 * done, 4096));
+            into = large.data();
+            room = large.size();
+        }
+        const ssize_t n = read(fd, into + done, room - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(YearFileRead::Failed, "cannot read " + file + ": " + std::strerror(errno));
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+        if (done > LargestYearFile) return failed(YearFileRead::TooLarge, tooLarge());
+    }
+    close(fd);
+    bytes = std::string_view(into, done);
+    return YearFileRead::Done;
 }
 
 }  // namespace
@@ -51,19 +87,23 @@ fs::path ImportedOfficialDaysFolder()
     return data.empty() ? fs::path() : data / SubFolder;
 }
 
-std::vector<fs::path> OfficialDaysFolders()
+std::vector<std::string> OfficialDaysFolders()
 {
-    std::vector<fs::path> folders;
-    if (fs::path imported = ImportedOfficialDaysFolder(); !imported.empty()) folders.push_back(std::move(imported));
+    std::vector<std::string> folders;
+    folders.reserve(8);
+    if (const fs::path imported = ImportedOfficialDaysFolder(); !imported.empty()) folders.push_back(imported.string());
     // The program's own prefix: PREFIX/bin/lunarcal and PREFIX/libexec/lunar-calendar/test
     // installed, the programs (and the tests one folder down) in the build folder.
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (!error && program.has_parent_path()) {
-        const fs::path folder = program.parent_path();
-        for (const fs::path& share : {folder / "share", folder.parent_path() / "share",
-                                      folder.parent_path().parent_path() / "share"})
-            folders.push_back(share / SubFolder);
+    char link[4096];
+    const ssize_t n = readlink("/proc/self/exe", link, sizeof link);
+    const std::string program = n > 0 && static_cast<std::size_t>(n) < sizeof link ? std::string(link, static_cast<std::size_t>(n)) : "";
+    if (const std::size_t slash = program.rfind('/'); slash != std::string::npos && slash > 0) {
+        // The folder itself, then its parent and its parent's parent.
+        std::string folder = program.substr(0, slash);
+        for (int up = 0; up < 3 && !folder.empty(); ++up) {
+            folders.push_back(folder + "/share/" + SubFolder);
+            folder.resize(folder.rfind('/') == std::string::npos ? 0 : folder.rfind('/'));
+        }
     }
     const char* dirs = std::getenv("XDG_DATA_DIRS");
     const std::string list = dirs != nullptr && *dirs != '\0' ? dirs : "/usr/local/share:/usr/share";
@@ -72,13 +112,13 @@ std::vector<fs::path> OfficialDaysFolders()
         std::size_t end = list.find(':', start);
         if (end == std::string::npos) end = list.size();
         if (const std::string dir = list.substr(start, end - start); !dir.empty() && dir[0] == '/')
-            folders.push_back(fs::path(dir) / SubFolder);
+            folders.push_back(dir + "/" + SubFolder);
         start = end + 1;
     }
     return folders;
 }
 
-OfficialCalendar::OfficialCalendar(std::vector<fs::path> folders) : folders_(std::move(folders)) {}
+OfficialCalendar::OfficialCalendar(std::vector<std::string> folders) : folders_(std::move(folders)) {}
 
 const OfficialYear* OfficialCalendar::Year(int year)
 {
@@ -86,13 +126,14 @@ const OfficialYear* OfficialCalendar::Year(int year)
     auto found = years_.find(year);
     if (found == years_.end()) {
         std::optional<OfficialYear> read;
-        for (const fs::path& folder : folders_) {
-            const fs::path file = YearFile(folder, year);
-            if (!IsFile(file)) continue;
-            std::string bytes, reason;
-            bool tooLarge = false;
-            if (!ReadYearFile(file, bytes, reason, tooLarge)) {
-                problems_.push_back(tooLarge ? file.string() + ":1: " + reason : reason);
+        for (const std::string& folder : folders_) {
+            const std::string file = YearFile(folder, year);
+            std::string large, reason;
+            std::string_view bytes;
+            const YearFileRead result = ReadYearFile(file, buffer_, large, bytes, reason);
+            if (result == YearFileRead::Missing) continue;
+            if (result != YearFileRead::Done) {
+                problems_.push_back(result == YearFileRead::TooLarge ? file + ":1: " + reason : reason);
                 continue;
             }
             OfficialYearReading reading = ReadOfficialYear(bytes);
@@ -100,7 +141,7 @@ const OfficialYear* OfficialCalendar::Year(int year)
                 reading = {std::nullopt, {1, "holds the year " + std::to_string(reading.Year->Year) + ", not " +
                                                  std::to_string(year)}};
             if (!reading.Year) {
-                problems_.push_back(file.string() + ":" + std::to_string(reading.Problem.Line) + ": " +
+                problems_.push_back(file + ":" + std::to_string(reading.Problem.Line) + ": " +
                                     reading.Problem.Text);
                 continue;
             }
@@ -114,10 +155,21 @@ const OfficialYear* OfficialCalendar::Year(int year)
     return last_;
 }
 
-const OfficialDay* OfficialCalendar::Find(TDateTime date)
+OfficialMark OfficialCalendar::Mark(TDateTime date)
 {
     const OfficialYear* year = Year(DateYear(date));
-    return year != nullptr ? &OfficialDayOn(*year, date) : nullptr;
+    if (year == nullptr) return OfficialMark::None;
+    const auto index = static_cast<std::size_t>(date - MakeDate(static_cast<std::uint16_t>(year->Year), 1, 1));
+    OfficialDay day;
+    day.DayOff = year->DaysOff.at(index);
+    return OfficialMarkOf(day, date);
+}
+
+std::optional<OfficialDay> OfficialCalendar::Find(TDateTime date)
+{
+    const OfficialYear* year = Year(DateYear(date));
+    if (year == nullptr) return std::nullopt;
+    return OfficialDayOn(*year, date);
 }
 
 void OfficialCalendar::Forget()
@@ -129,8 +181,8 @@ void OfficialCalendar::Forget()
 
 std::u16string WithOfficialDay(std::u16string description, OfficialCalendar* official, TDateTime date)
 {
-    const OfficialDay* day = official != nullptr ? official->Find(date) : nullptr;
-    if (day == nullptr) return description;
+    const std::optional<OfficialDay> day = official != nullptr ? official->Find(date) : std::nullopt;
+    if (!day) return description;
     if (const std::u16string text = OfficialDayText(*day, date); !text.empty()) description += u" " + text;
     return description;
 }
@@ -152,24 +204,23 @@ OfficialCalendar& SharedOfficialCalendar()
     return *shared;
 }
 
-void SetSharedOfficialDaysFolders(std::vector<fs::path> folders) { SharedSlot().emplace(std::move(folders)); }
+void SetSharedOfficialDaysFolders(std::vector<std::string> folders) { SharedSlot().emplace(std::move(folders)); }
 
 ImportOutcome ImportOfficialYear(const fs::path& file, const fs::path& folder)
 {
     ImportOutcome outcome;
-    if (!IsFile(file)) {
-        outcome.Message = "cannot read " + file.string() + ": " + std::strerror(errno);
+    std::string large;
+    std::string_view read;
+    switch (ReadYearFile(file.string(), {}, large, read, outcome.Message)) {
+    case YearFileRead::Done: break;
+    case YearFileRead::Missing: outcome.Message = "cannot read " + file.string() + ": " + std::strerror(ENOENT); return outcome;
+    case YearFileRead::TooLarge:
+        outcome.Result = ImportResult::Refused;
+        outcome.Message = file.string() + ":1: " + outcome.Message;
         return outcome;
+    case YearFileRead::Failed: return outcome;
     }
-    std::string bytes;
-    bool tooLarge = false;
-    if (!ReadYearFile(file, bytes, outcome.Message, tooLarge)) {
-        if (tooLarge) {
-            outcome.Result = ImportResult::Refused;
-            outcome.Message = file.string() + ":1: " + outcome.Message;
-        }
-        return outcome;
-    }
+    const std::string bytes(read);
     const OfficialYearReading reading = ReadOfficialYear(bytes);
     if (!reading.Year) {
         outcome.Result = ImportResult::Refused;
@@ -195,7 +246,7 @@ ImportOutcome ImportOfficialYear(const fs::path& file, const fs::path& folder)
         close(lock);
         return outcome;
     }
-    const fs::path target = YearFile(folder, reading.Year->Year);
+    const fs::path target = YearFile(folder.string(), reading.Year->Year);
     outcome.Replaced = IsFile(target);
     if (ReplaceFile(target, bytes, outcome.Message)) {
         outcome.Result = ImportResult::Done;

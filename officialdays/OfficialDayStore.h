@@ -9,6 +9,7 @@
 // each folder of $XDG_DATA_DIRS (by default /usr/local/share:/usr/share).
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,30 +22,40 @@
 // absolute, else ~/.local/share); empty when no home is known.
 std::filesystem::path ImportedOfficialDaysFolder();
 
-// Every folder that may hold a year, the user's imports first.
-std::vector<std::filesystem::path> OfficialDaysFolders();
+// Every folder that may hold a year, the user's imports first. (Plain texts:
+// lunarcal's month looks them over at every start.)
+std::vector<std::string> OfficialDaysFolders();
 
 // The years of some folders, each read on first use and kept.
 class OfficialCalendar {
 public:
-    explicit OfficialCalendar(std::vector<std::filesystem::path> folders);
+    explicit OfficialCalendar(std::vector<std::string> folders);
+    OfficialCalendar(const OfficialCalendar&) = delete;  // it points into itself
+    OfficialCalendar& operator=(const OfficialCalendar&) = delete;
 
     // The year, from the first folder that holds a usable file of it; nothing
     // when none does. A file that cannot be used is passed over and noted.
     const OfficialYear* Year(int year);
     // The day, or nothing for a year without data.
-    const OfficialDay* Find(TDateTime date);
+    std::optional<OfficialDay> Find(TDateTime date);
+    // Its mark alone (OfficialMarkOf), without copying its name: None for a year without data.
+    OfficialMark Mark(TDateTime date);
     // "FILE:LINE: problem" for each file passed over so far.
     const std::vector<std::string>& Problems() const { return problems_; }
     // Drops what was read: the files are read again when next asked for.
     void Forget();
-    const std::vector<std::filesystem::path>& Folders() const { return folders_; }
+    const std::vector<std::string>& Folders() const { return folders_; }
 
 private:
-    std::vector<std::filesystem::path> folders_;
+    std::vector<std::string> folders_;
     std::map<int, std::optional<OfficialYear>> years_;
     const OfficialYear* last_ = nullptr;  // the year asked for last
     std::vector<std::string> problems_;
+    // Where a year's file is read (a year is some 6.5 KB; a larger file goes on
+    // into the heap): where the calendar lives, so lunarcal's month, whose
+    // calendar lives at the top of its stack, reads it into pages it has
+    // already touched.
+    std::array<char, 8192> buffer_;
 };
 
 // The description of a day followed by its official text ("… 放假：補假"), as
@@ -56,7 +67,7 @@ std::u16string WithOfficialDay(std::u16string description, OfficialCalendar* off
 // the status icon's.
 OfficialCalendar& SharedOfficialCalendar();
 // Replaces the shared calendar's folders (tests: with and without data).
-void SetSharedOfficialDaysFolders(std::vector<std::filesystem::path> folders);
+void SetSharedOfficialDaysFolders(std::vector<std::string> folders);
 
 // lunarcal --import-official-days FILE: the file is read and checked whole,
 // then stored as `folder`/YYYY.csv, byte for byte, replacing the year's

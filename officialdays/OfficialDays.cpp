@@ -85,11 +85,12 @@ std::string_view Trimmed(std::string_view s)
     }
 }
 
-// The fields of one CSV line; a field in double quotes may hold commas, and
-// "" stands for one quote.
-std::vector<std::string> Fields(std::string_view line)
+// The fields of one CSV line into `fields` (reused from line to line); a field
+// in double quotes may hold commas, and "" stands for one quote.
+void Fields(std::string_view line, std::vector<std::string>& fields)
 {
-    std::vector<std::string> fields(1);
+    fields.resize(1);
+    fields[0].clear();
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -101,12 +102,15 @@ std::vector<std::string> Fields(std::string_view line)
             quoted = true;
         } else if (c == ',') {
             fields.emplace_back();
+            fields.back().clear();
         } else {
             fields.back() += c;
         }
     }
-    for (std::string& f : fields) f = std::string(Trimmed(f));
-    return fields;
+    for (std::string& f : fields) {
+        const std::string_view t = Trimmed(f);
+        if (t.size() != f.size()) f = std::string(t);
+    }
 }
 
 constexpr std::array<std::string_view, 7> WeekdayNames{"日", "一", "二", "三", "四", "五", "六"};  // 1 Sunday first
@@ -143,7 +147,10 @@ OfficialYearReading ReadOfficialYear(std::string_view bytes)
     }
 
     OfficialYear year;
-    std::vector<int> lineOfDay;  // 0: not yet seen
+    std::vector<std::uint32_t> lineOfDay;  // 0: not yet seen
+    std::array<int, 13> daysBefore{};  // the year's days before each month's 1st
+    int weekdayOfFirst = 0;            // 1 January: 0 Sunday .. 6 Saturday
+    std::vector<std::string> f;
     std::size_t lineNumber = 0, lastLine = 0;
     bool first = true;
     std::size_t start = 0;
@@ -155,7 +162,7 @@ OfficialYearReading ReadOfficialYear(std::string_view bytes)
         ++lineNumber;
         if (line.empty()) continue;
         lastLine = lineNumber;
-        const std::vector<std::string> f = Fields(line);
+        Fields(line, f);
         const bool dateFirst = f[0].size() == 8 && AllDigits(f[0]);
         if (first && !dateFirst) {
             // The header: 西元日期,星期,是否放假,備註 (its words vary from year to year).
@@ -173,30 +180,33 @@ OfficialYearReading ReadOfficialYear(std::string_view bytes)
             return fail(lineNumber, "there is no day " + Quoted(f[0]));
         if (year.Year == 0) {
             year.Year = y;
-            year.Days.resize(IsLeapGregorianYear(static_cast<unsigned>(y)) ? 366 : 365);
-            lineOfDay.assign(year.Days.size(), 0);
+            const bool leap = IsLeapGregorianYear(static_cast<unsigned>(y));
+            year.DaysOff.assign(leap ? 366 : 365, false);
+            lineOfDay.assign(year.DaysOff.size(), 0);
+            for (int month = 1; month <= 12; ++month) daysBefore[month] = daysBefore[month - 1] + MonthDays[leap][month - 1];
+            weekdayOfFirst = WeekdayNumber(MakeDate(static_cast<std::uint16_t>(y), 1, 1)) - 1;
         } else if (y != year.Year) {
             return fail(lineNumber, DateShown(y, m, d) + " is not of the year " + std::to_string(year.Year) +
                                         ": one file holds one year");
         }
-        const TDateTime date = MakeDate(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m),
-                                        static_cast<std::uint16_t>(d));
-        const std::string_view weekday = WeekdayNames[static_cast<std::size_t>(WeekdayNumber(date) - 1)];
+        const std::size_t index = static_cast<std::size_t>(daysBefore[m - 1] + d - 1);
+        const std::string_view weekday = WeekdayNames[(static_cast<std::size_t>(weekdayOfFirst) + index) % 7];
         if (f[1] != weekday)
             return fail(lineNumber, DateShown(y, m, d) + " is a 星期" + std::string(weekday) + ", not " + Quoted(f[1]));
         if (f[2] != "0" && f[2] != "2")
             return fail(lineNumber, "是否放假 must be 0 (a workday) or 2 (a day off), not " + Quoted(f[2]));
-        const std::size_t index = static_cast<std::size_t>(date - MakeDate(static_cast<std::uint16_t>(y), 1, 1));
         if (lineOfDay[index] != 0)
             return fail(lineNumber, DateShown(y, m, d) + " stands twice (first on line " +
                                         std::to_string(lineOfDay[index]) + ")");
-        lineOfDay[index] = static_cast<int>(lineNumber);
-        OfficialDay& day = year.Days[index];
-        day.DayOff = f[2] == "2";
-        day.Name = FromUtf8(f.size() > 3 ? f[3] : std::string());
-        if (ControlIn(day.Name)) return fail(lineNumber, "the name " + Quoted(f[3]) + " holds a control character");
-        if (day.Name.size() > MaxNameLength)
-            return fail(lineNumber, "the name is longer than " + std::to_string(MaxNameLength) + " characters");
+        lineOfDay[index] = static_cast<std::uint32_t>(lineNumber);
+        year.DaysOff[index] = f[2] == "2";
+        if (f.size() > 3 && !f[3].empty()) {
+            std::u16string name = FromUtf8(f[3]);
+            if (ControlIn(name)) return fail(lineNumber, "the name " + Quoted(f[3]) + " holds a control character");
+            if (name.size() > MaxNameLength)
+                return fail(lineNumber, "the name is longer than " + std::to_string(MaxNameLength) + " characters");
+            year.Names.emplace_back(static_cast<std::uint16_t>(index), std::move(name));
+        }
     }
     if (year.Year == 0) return fail(lastLine == 0 ? 1 : lastLine, lastLine == 0 ? "the file is empty" : "the file holds no day");
     for (std::size_t i = 0; i < lineOfDay.size(); ++i)
@@ -211,13 +221,24 @@ OfficialYearReading ReadOfficialYear(std::string_view bytes)
             const DateParts p = SplitDate(MakeDate(static_cast<std::uint16_t>(year.Year), 1, 1) + static_cast<double>(i));
             return fail(at, DateShown(p.Year, p.Month, p.Day) + " is missing: every day of the year must stand once");
         }
+    // Rows in any order: the names in date order, for the lookup.
+    std::sort(year.Names.begin(), year.Names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return {std::move(year), {}};
 }
 
-const OfficialDay& OfficialDayOn(const OfficialYear& year, TDateTime date)
+OfficialDay OfficialYear::Day(std::size_t index) const
 {
-    const auto index = static_cast<std::size_t>(date - MakeDate(static_cast<std::uint16_t>(year.Year), 1, 1));
-    return year.Days.at(index);
+    OfficialDay day;
+    day.DayOff = DaysOff.at(index);
+    const auto named = std::lower_bound(Names.begin(), Names.end(), index,
+                                        [](const auto& entry, std::size_t i) { return entry.first < i; });
+    if (named != Names.end() && named->first == index) day.Name = named->second;
+    return day;
+}
+
+OfficialDay OfficialDayOn(const OfficialYear& year, TDateTime date)
+{
+    return year.Day(static_cast<std::size_t>(date - MakeDate(static_cast<std::uint16_t>(year.Year), 1, 1)));
 }
 
 OfficialMark OfficialMarkOf(const OfficialDay& day, TDateTime date)

@@ -12,6 +12,7 @@
 // UTF-8 with or without a byte-order mark, with CRLF or LF line ends.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,15 @@ struct OfficialDay {
     std::u16string Name;   // 備註: 春節, 補假, 補行上班 ...; empty on most days
 };
 
+// A year as read, kept small (a month page reads one at its start): a bit a
+// day, and the names of the few days that have one.
 struct OfficialYear {
     int Year = 0;
-    std::vector<OfficialDay> Days;  // one a day, 1 January first
+    std::vector<bool> DaysOff;  // one a day, 1 January first
+    std::vector<std::pair<std::uint16_t, std::u16string>> Names;  // (day of the year - 1, name), in date order
+
+    std::size_t DayCount() const { return DaysOff.size(); }
+    OfficialDay Day(std::size_t index) const;  // index: day of the year - 1
 };
 
 // Where a file cannot be used: its line (1-based) and what is wrong there.
@@ -44,7 +51,7 @@ struct OfficialYearReading {
 OfficialYearReading ReadOfficialYear(std::string_view bytes);
 
 // The day of a year read, for a date within that year.
-const OfficialDay& OfficialDayOn(const OfficialYear& year, TDateTime date);
+OfficialDay OfficialDayOn(const OfficialYear& year, TDateTime date);
 
 // What a calendar page marks beside a day's number: 休 on a day off that falls
 // on a weekday, 班 on a make-up workday (a Saturday or Sunday that is worked).

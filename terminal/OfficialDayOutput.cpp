@@ -9,15 +9,19 @@
 
 std::string OfficialMarkOn(OfficialCalendar* official, TDateTime date)
 {
-    const OfficialDay* day = official != nullptr ? official->Find(date) : nullptr;
-    return day != nullptr ? ToUtf8(OfficialMarkText(OfficialMarkOf(*day, date))) : std::string();
+    switch (official != nullptr ? official->Mark(date) : OfficialMark::None) {
+    case OfficialMark::DayOff: return "休";
+    case OfficialMark::MakeUpWorkday: return "班";
+    case OfficialMark::None: break;
+    }
+    return {};
 }
 
 void AddOfficialDayFields(nlohmann::ordered_json& object, OfficialCalendar* official, std::optional<TDateTime> date)
 {
-    const OfficialDay* day = official != nullptr && date ? official->Find(*date) : nullptr;
-    object["day_off"] = day != nullptr ? nlohmann::ordered_json(day->DayOff) : nlohmann::ordered_json(nullptr);
-    object["official"] = day != nullptr ? ToUtf8(day->Name) : std::string();
+    const std::optional<OfficialDay> day = official != nullptr && date ? official->Find(*date) : std::nullopt;
+    object["day_off"] = day ? nlohmann::ordered_json(day->DayOff) : nlohmann::ordered_json(nullptr);
+    object["official"] = day ? ToUtf8(day->Name) : std::string();
 }
 
 std::vector<OfficialDayEvent> OfficialDayEvents(OfficialCalendar& official, int fromYear, int toYear)
@@ -27,8 +31,8 @@ std::vector<OfficialDayEvent> OfficialDayEvents(OfficialCalendar& official, int 
         const OfficialYear* year = official.Year(y);
         if (year == nullptr) continue;
         const TDateTime first = MakeDate(static_cast<std::uint16_t>(y), 1, 1);
-        for (std::size_t i = 0; i < year->Days.size(); ++i) {
-            const OfficialDay& day = year->Days[i];
+        for (std::size_t i = 0; i < year->DayCount(); ++i) {
+            const OfficialDay day = year->Day(i);
             const TDateTime date = first + static_cast<double>(i);
             const OfficialMark mark = OfficialMarkOf(day, date);
             if (mark == OfficialMark::MakeUpWorkday)

@@ -9,8 +9,8 @@ constexpr std::u16string_view WeekdayNames[7]{u"日", u"一", u"二", u"三", u"
 std::u16string TomorrowNotice(TDateTime today, OfficialCalendar& official)
 {
     const TDateTime tomorrow = today + 1;
-    const OfficialDay* day = official.Find(tomorrow);
-    if (day == nullptr) return {};
+    const std::optional<OfficialDay> day = official.Find(tomorrow);
+    if (!day) return {};
     switch (OfficialMarkOf(*day, tomorrow)) {
     case OfficialMark::DayOff: return day->Name.empty() ? u"明天放假" : u"明天放假：" + day->Name;
     case OfficialMark::MakeUpWorkday:
@@ -24,8 +24,8 @@ std::optional<NextDayOff> NextOfficialDayOff(TDateTime today, OfficialCalendar& 
 {
     for (int i = 1; i <= horizon; ++i) {
         const TDateTime next = today + i;
-        const OfficialDay* day = official.Find(next);
-        if (day == nullptr) return std::nullopt;  // past the data: nothing known
+        const std::optional<OfficialDay> day = official.Find(next);
+        if (!day) return std::nullopt;  // past the data: nothing known
         if (day->DayOff && (!day->Name.empty() || OfficialMarkOf(*day, next) == OfficialMark::DayOff))
             return NextDayOff{next, day->Name.empty() ? u"放假" : day->Name};
     }

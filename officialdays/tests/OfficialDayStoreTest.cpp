@@ -75,7 +75,7 @@ TEST_F(OfficialStore, ReissuedYearReplacesTheImportedOne)
     EXPECT_EQ(outcome.Year, 2025);
     EXPECT_FALSE(outcome.Replaced);
     OfficialCalendar calendar({imported, Data});
-    ASSERT_NE(calendar.Find(Day(2025, 9, 29)), nullptr);
+    ASSERT_TRUE(calendar.Find(Day(2025, 9, 29)));
     EXPECT_FALSE(calendar.Find(Day(2025, 9, 29))->DayOff) << "the user's import comes before the shipped year";
 
     outcome = ImportOfficialYear(reissue, imported);
@@ -109,7 +109,7 @@ TEST_F(OfficialStore, RefusedAndMissingFilesChangeNothing)
          }(),
          ImportResult::Refused, "bad.csv:6: 是否放假 must be 0"},
         {"empty", "", ImportResult::Refused, "bad.csv:1: the file is empty"},
-        {"far too large", std::string(2 << 20, ','), ImportResult::Refused, "bad.csv:1: the file has 2097152 bytes"},
+        {"far too large", std::string(2 << 20, ','), ImportResult::Refused, "bad.csv:1: the file has more bytes than a year"},
         {"missing", "-", ImportResult::IoError, "cannot read " + (root / "bad.csv").string() + ": No such file"},
     };
     for (const Row& r : rows) {
@@ -152,15 +152,15 @@ TEST_F(OfficialStore, LooksUpYearsLazilyInOrder)
     Write(shipped / "2030.csv", FileBytes(Data / "2027.csv"));  // the wrong year under a year's name
     OfficialCalendar calendar({user, shipped});
 
-    ASSERT_NE(calendar.Find(Day(2026, 2, 16)), nullptr);
+    ASSERT_TRUE(calendar.Find(Day(2026, 2, 16)));
     EXPECT_EQ(calendar.Find(Day(2026, 2, 16))->Name, u"農曆除夕");
     ASSERT_EQ(calendar.Problems().size(), 1u);
     EXPECT_EQ(calendar.Problems()[0].rfind((user / "2026.csv").string() + ":1: not the office calendar's CSV", 0), 0u)
         << calendar.Problems()[0];
-    EXPECT_EQ(calendar.Find(Day(2028, 1, 1)), nullptr);
+    EXPECT_FALSE(calendar.Find(Day(2028, 1, 1)));
     EXPECT_EQ(calendar.Problems().size(), 1u) << "2027 is not read before it is asked for";
-    EXPECT_EQ(calendar.Find(Day(2027, 1, 1)), nullptr);
-    EXPECT_EQ(calendar.Find(Day(2030, 1, 1)), nullptr);
+    EXPECT_FALSE(calendar.Find(Day(2027, 1, 1)));
+    EXPECT_FALSE(calendar.Find(Day(2030, 1, 1)));
     ASSERT_EQ(calendar.Problems().size(), 3u);
     EXPECT_NE(calendar.Problems()[2].find("holds the year 2027, not 2030"), std::string::npos);
 }
@@ -172,14 +172,14 @@ TEST(OfficialFolders, UserImportsFirstThenTheShippedOnes)
     const std::string keepHome = savedHome ? savedHome : "", keepDirs = savedDirs ? savedDirs : "";
     setenv("XDG_DATA_HOME", "/home/u/data", 1);
     setenv("XDG_DATA_DIRS", "/opt/a/share:relative/share:/usr/share", 1);
-    const std::vector<fs::path> folders = OfficialDaysFolders();
+    const std::vector<std::string> folders = OfficialDaysFolders();
     ASSERT_GE(folders.size(), 3u);
     EXPECT_EQ(folders.front(), "/home/u/data/lunar-calendar/official-days");
     EXPECT_EQ(folders[folders.size() - 2], "/opt/a/share/lunar-calendar/official-days");
     EXPECT_EQ(folders.back(), "/usr/share/lunar-calendar/official-days");
     // The tests run one folder below the build folder, where the years are copied.
     OfficialCalendar calendar(folders);
-    ASSERT_NE(calendar.Find(Day(2025, 4, 4)), nullptr);
+    ASSERT_TRUE(calendar.Find(Day(2025, 4, 4)));
     EXPECT_TRUE(calendar.Find(Day(2025, 4, 4))->DayOff);
     setenv("XDG_DATA_HOME", "relative", 1);
     unsetenv("XDG_DATA_DIRS");

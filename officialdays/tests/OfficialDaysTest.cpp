@@ -32,10 +32,7 @@ OfficialYear Read(std::string_view bytes)
 
 bool Same(const OfficialYear& a, const OfficialYear& b)
 {
-    if (a.Year != b.Year || a.Days.size() != b.Days.size()) return false;
-    for (std::size_t i = 0; i < a.Days.size(); ++i)
-        if (a.Days[i].DayOff != b.Days[i].DayOff || a.Days[i].Name != b.Days[i].Name) return false;
-    return true;
+    return a.Year == b.Year && a.DaysOff == b.DaysOff && a.Names == b.Names;
 }
 
 // The rows of a file, each line as it stands, for the bad-file fixtures.
@@ -70,10 +67,10 @@ TEST(OfficialYearSweep, EveryShippedDayReadsAndAddsUp)
         SCOPED_TRACE(c.year);
         const OfficialYear year = Read(Shipped(c.year));
         ASSERT_EQ(year.Year, c.year);
-        ASSERT_EQ(year.Days.size(), IsLeapGregorianYear(static_cast<unsigned>(c.year)) ? 366u : 365u);
+        ASSERT_EQ(year.DayCount(), IsLeapGregorianYear(static_cast<unsigned>(c.year)) ? 366u : 365u);
         int off = 0, makeUp = 0;
         for (TDateTime d = Day(c.year, 1, 1); d <= Day(c.year, 12, 31); d += 1) {
-            const OfficialDay& day = OfficialDayOn(year, d);
+            const OfficialDay day = OfficialDayOn(year, d);
             const OfficialMark mark = OfficialMarkOf(day, d);
             const std::u16string text = OfficialDayText(day, d);
             off += day.DayOff;
@@ -117,7 +114,7 @@ TEST(OfficialYearSweep, KnownDays)
         SCOPED_TRACE(std::to_string(r.y) + "-" + std::to_string(r.m) + "-" + std::to_string(r.d));
         const OfficialYear year = Read(Shipped(r.y));
         const TDateTime date = Day(r.y, r.m, r.d);
-        const OfficialDay& day = OfficialDayOn(year, date);
+        const OfficialDay day = OfficialDayOn(year, date);
         EXPECT_EQ(day.DayOff, r.dayOff);
         EXPECT_EQ(day.Name, r.name);
         EXPECT_EQ(OfficialDayText(day, date), r.text);

@@ -40,7 +40,7 @@ int main(int argc, char** argv)
         }
         // The office calendar: a named day off, a weekday off, a worked weekend day.
         static OfficialCalendar official(OfficialDaysFolders());
-        if (const OfficialDay* day = official.Find(d)) {
+        if (const auto day = official.Find(d)) {
             const bool weekend = WeekdayNumber(d) == 1 || WeekdayNumber(d) == 7;
             if (!day->DayOff && weekend) Print(d, day->Name.empty() ? u"補行上班" : day->Name);
             else if (day->DayOff && (!weekend || !day->Name.empty())) Print(d, day->Name.empty() ? u"放假" : day->Name);
