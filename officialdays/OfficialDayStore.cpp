@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 
 #include "AnniversaryStore.h"  // XdgBaseDirectory
 #include "DateCn.h"
@@ -34,12 +33,10 @@ bool IsFile(const fs::path& path)
 
 enum class YearFileRead { Done, Missing, TooLarge, Failed };
 
-// Reads a regular file of at most LargestYearFile bytes: into `small` while it
-// fits (a year is some 6.5 KB, and lunarcal's month reads one at every start:
-// no fresh heap pages for it), else on into `large`. `bytes` views what was
-// read; `reason` says why not, but for a missing file.
-YearFileRead ReadYearFile(const std::string& file, std::span<char> small, std::string& large, std::string_view& bytes,
-                          std::string& reason)
+// Reads a regular file of at most LargestYearFile bytes into `bytes`, in one
+// piece where it does not grow meanwhile; `reason` says why not, but for a
+// missing file.
+YearFileRead ReadYearFile(const std::string& file, std::string& bytes, std::string& reason)
 {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -58,16 +55,11 @@ YearFileRead ReadYearFile(const std::string& file, std::span<char> small, std::s
     struct stat s {};
     if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) return failed(YearFileRead::Failed, "cannot read " + file + ": not a regular file");
     if (static_cast<std::uintmax_t>(s.st_size) > LargestYearFile) return failed(YearFileRead::TooLarge, tooLarge());
-    char* into = small.data();
-    std::size_t room = small.size(), done = 0;
+    bytes.resize(static_cast<std::size_t>(s.st_size) + 1);  // one more: a file that grew is read to its end
+    std::size_t done = 0;
     for (;;) {
-        if (done == room) {  // on into the heap
-            if (into == small.data()) large.assign(small.data(), done);
-            large.resize(std::max<std::size_t>(2 * done, 4096));
-            into = large.data();
-            room = large.size();
-        }
-        const ssize_t n = read(fd, into + done, room - done);
+        if (done == bytes.size()) bytes.resize(2 * done);
+        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failed(YearFileRead::Failed, "cannot read " + file + ": " + std::strerror(errno));
         if (n == 0) break;
@@ -75,7 +67,7 @@ YearFileRead ReadYearFile(const std::string& file, std::span<char> small, std::s
         if (done > LargestYearFile) return failed(YearFileRead::TooLarge, tooLarge());
     }
     close(fd);
-    bytes = std::string_view(into, done);
+    bytes.resize(done);
     return YearFileRead::Done;
 }
 
@@ -128,9 +120,8 @@ const OfficialYear* OfficialCalendar::Year(int year)
         std::optional<OfficialYear> read;
         for (const std::string& folder : folders_) {
             const std::string file = YearFile(folder, year);
-            std::string large, reason;
-            std::string_view bytes;
-            const YearFileRead result = ReadYearFile(file, buffer_, large, bytes, reason);
+            std::string bytes, reason;
+            const YearFileRead result = ReadYearFile(file, bytes, reason);
             if (result == YearFileRead::Missing) continue;
             if (result != YearFileRead::Done) {
                 problems_.push_back(result == YearFileRead::TooLarge ? file + ":1: " + reason : reason);
@@ -209,9 +200,8 @@ void SetSharedOfficialDaysFolders(std::vector<std::string> folders) { SharedSlot
 ImportOutcome ImportOfficialYear(const fs::path& file, const fs::path& folder)
 {
     ImportOutcome outcome;
-    std::string large;
-    std::string_view read;
-    switch (ReadYearFile(file.string(), {}, large, read, outcome.Message)) {
+    std::string bytes;
+    switch (ReadYearFile(file.string(), bytes, outcome.Message)) {
     case YearFileRead::Done: break;
     case YearFileRead::Missing: outcome.Message = "cannot read " + file.string() + ": " + std::strerror(ENOENT); return outcome;
     case YearFileRead::TooLarge:
@@ -220,7 +210,6 @@ ImportOutcome ImportOfficialYear(const fs::path& file, const fs::path& folder)
         return outcome;
     case YearFileRead::Failed: return outcome;
     }
-    const std::string bytes(read);
     const OfficialYearReading reading = ReadOfficialYear(bytes);
     if (!reading.Year) {
         outcome.Result = ImportResult::Refused;

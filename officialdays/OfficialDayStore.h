@@ -51,11 +51,6 @@ private:
     std::map<int, std::optional<OfficialYear>> years_;
     const OfficialYear* last_ = nullptr;  // the year asked for last
     std::vector<std::string> problems_;
-    // Where a year's file is read (a year is some 6.5 KB; a larger file goes on
-    // into the heap): where the calendar lives, so lunarcal's month, whose
-    // calendar lives at the top of its stack, reads it into pages it has
-    // already touched.
-    std::array<char, 8192> buffer_;
 };
 
 // The description of a day followed by its official text ("… 放假：補假"), as
