@@ -69,6 +69,12 @@ NameSpinBox::NameSpinBox(QStringList names, QWidget* parent) : QSpinBox(parent),
 {
     setRange(1, static_cast<int>(names_.size()));
     setValue(1);
+    // A spin box is as wide as its first and last texts: room for the widest name.
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const QString& name : names_) widest = std::max(widest, metrics.horizontalAdvance(name));
+    const int ends = std::max(metrics.horizontalAdvance(names_.value(0)), metrics.horizontalAdvance(names_.value(names_.size() - 1)));
+    if (widest > ends) setMinimumWidth(sizeHint().width() + widest - ends);
 }
 
 QString NameSpinBox::textFromValue(int value) const { return Name(value); }
