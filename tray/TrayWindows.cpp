@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "CalendarTables.h"
@@ -276,6 +279,19 @@ AnniversaryWindow::AnniversaryWindow(std::filesystem::path file, QWidget* parent
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
+    // The list's focus names the chosen anniversary: screen readers are told
+    // that its item holds the focus (the list tells it only when the current
+    // item changes while it has the focus), after the list's own focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != list_Anniversaries) return;
+        QTimer::singleShot(0, this, [this] {
+            const int row = list_Anniversaries->currentRow();
+            if (row < 0 || !list_Anniversaries->hasFocus()) return;
+            QAccessibleEvent focus(list_Anniversaries, QAccessible::Focus);
+            focus.setChild(row);
+            QAccessible::updateAccessibility(&focus);
+        });
+    });
     connect(picker, &LunarDatePicker::Changed, this, [this] { lbl_Explain->setText(picker->Explain(CurrentDate())); });
     connect(btn_Add, &QPushButton::clicked, this, &AnniversaryWindow::Add);
     connect(edit_Name, &QLineEdit::returnPressed, this, &AnniversaryWindow::Add);
