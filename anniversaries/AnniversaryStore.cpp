@@ -28,11 +28,6 @@ std::string_view Trimmed(std::string_view s)
     return s;
 }
 
-std::string SystemReason(const std::string& what, const fs::path& path)
-{
-    return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
 // A descriptor closed when it goes.
 struct Fd {
     int fd = -1;
@@ -76,35 +71,35 @@ std::vector<Line> ParseLines(std::string_view text, AnniversaryFile& list)
         start = end + 1;
         const int number = static_cast<int>(lines.size()) + 1;
         const std::string_view content = Trimmed(line.Text);
-        const auto unreadable = [&](std::string reason) {
+        const auto unreadable = [&](std::string reason, UnreadableKind kind) {
             line.Kind = LineKind::Unreadable;
-            list.Unreadable.push_back({number, line.Text, std::move(reason)});
+            list.Unreadable.push_back({number, line.Text, std::move(reason), kind});
         };
         if (content.empty()) {
             line.Kind = LineKind::Blank;
         } else if (content[0] == '#') {
             line.Kind = LineKind::Comment;
         } else if (!IsUtf8(line.Text)) {
-            unreadable("the line is not UTF-8 text");
+            unreadable("the line is not UTF-8 text", UnreadableKind::NotText);
         } else if (IsRemindLine(content)) {
             const std::string_view value = Trimmed(content.substr(content.find(':') + 1));
             if (AllDigits(value) && value.size() <= 3 && Number(value) <= MaxRemindDays) {
                 line.Kind = LineKind::Remind;
                 list.RemindDays = Number(value);
             } else {
-                unreadable("remind-days must be a number of days from 0 to " + std::to_string(MaxRemindDays));
+                unreadable("remind-days must be a number of days from 0 to " + std::to_string(MaxRemindDays), UnreadableKind::RemindDays);
             }
         } else {
             std::string reason;
             line.Entry = ParseAnniversaryEntry(content, reason);
             if (!line.Entry) {
-                unreadable(reason);
+                unreadable(reason, UnreadableKind::NotAnEntry);
             } else {
                 for (const StoredAnniversary& other : list.Anniversaries)
                     if (other.Name == line.Entry->Name) reason = "the name " + Quoted(other.Name) + " stands on an earlier line";
                 if (!reason.empty()) {
                     line.Entry.reset();
-                    unreadable(reason);
+                    unreadable(reason, UnreadableKind::RepeatedName);
                 } else {
                     line.Kind = LineKind::Entry;
                     list.Anniversaries.push_back(*line.Entry);
@@ -118,38 +113,81 @@ std::vector<Line> ParseLines(std::string_view text, AnniversaryFile& list)
 
 }  // namespace
 
-// The whole file; a missing file is empty text. False (and the reason) when it cannot be read.
-bool ReadWhole(const fs::path& file, std::string& text, std::string& reason)
+std::string FileProblemText(const FileProblem& problem)
+{
+    const std::string path = problem.Path.string();
+    const std::string system = problem.Errno != 0 ? std::strerror(problem.Errno) : "unknown error";
+    switch (problem.Step) {
+    case FileStep::None: return {};
+    case FileStep::NoPlace: return "no place for the anniversary file: neither XDG_CONFIG_HOME nor HOME is known";
+    case FileStep::FollowLink: return "cannot follow the link " + path + ": " + system;
+    case FileStep::Open: return "cannot open " + path + ": " + system;
+    case FileStep::NotRegularFile: return "cannot read " + path + ": not a regular file";
+    case FileStep::Read: return "cannot read " + path + ": " + system;
+    case FileStep::CreateFolder: return "cannot create the folder " + path + ": " + system;
+    case FileStep::OpenLock: return "cannot open the lock file " + path + ": " + system;
+    case FileStep::Lock: return "cannot lock " + path + ": " + system;
+    case FileStep::CreateTemporary: return "cannot create a temporary file in " + path + ": " + system;
+    case FileStep::Write: return "cannot write " + path + ": " + system;
+    case FileStep::Rename: return "cannot rename the temporary file over " + path + ": " + system;
+    }
+    return {};
+}
+
+namespace {
+
+// The step that failed just now, with errno.
+bool Failed(FileProblem& problem, FileStep step, const fs::path& path, int error = errno)
+{
+    problem = {step, path, error};
+    return false;
+}
+
+// Runs a FileProblem form of a step, giving its problem as text.
+template <typename Step>
+bool WithReason(std::string& reason, Step step)
+{
+    FileProblem problem;
+    if (step(problem)) return true;
+    reason = FileProblemText(problem);
+    return false;
+}
+
+}  // namespace
+
+// The whole file; a missing file is empty text. False (and the problem) when it cannot be read.
+bool ReadWhole(const fs::path& file, std::string& text, FileProblem& problem)
 {
     text.clear();
     // Not blocking on a named pipe: only a regular file is read.
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return true;
-        reason = SystemReason("cannot open", file);
-        return false;
+        return Failed(problem, FileStep::Open, file);
     }
     Fd guard(fd);
     struct stat s {};
-    if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
-        reason = "cannot read " + file.string() + ": not a regular file";
-        return false;
-    }
+    if (fstat(fd, &s) != 0) return Failed(problem, FileStep::Read, file);
+    if (!S_ISREG(s.st_mode)) return Failed(problem, FileStep::NotRegularFile, file, S_ISDIR(s.st_mode) ? EISDIR : 0);
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            reason = SystemReason("cannot read", file);
-            return false;
+            return Failed(problem, FileStep::Read, file);
         }
         if (n == 0) return true;
         text.append(buffer, static_cast<std::size_t>(n));
     }
 }
 
+bool ReadWhole(const fs::path& file, std::string& text, std::string& reason)
+{
+    return WithReason(reason, [&](FileProblem& problem) { return ReadWhole(file, text, problem); });
+}
+
 // The folder of the file, made when missing (the last level with mode 0700).
-bool MakeFolder(const fs::path& folder, std::string& reason)
+bool MakeFolder(const fs::path& folder, FileProblem& problem)
 {
     std::error_code error;
     if (fs::is_directory(folder, error)) return true;
@@ -159,37 +197,33 @@ bool MakeFolder(const fs::path& folder, std::string& reason)
         fs::path made;
         for (const fs::path& part : folder.parent_path()) {
             made /= part;
-            if (mkdir(made.c_str(), 0755) != 0 && errno != EEXIST) {
-                reason = SystemReason("cannot create the folder", made);
-                return false;
-            }
+            if (mkdir(made.c_str(), 0755) != 0 && errno != EEXIST) return Failed(problem, FileStep::CreateFolder, made);
         }
     }
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        reason = SystemReason("cannot create the folder", folder);
-        return false;
-    }
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Failed(problem, FileStep::CreateFolder, folder);
     return true;
+}
+
+bool MakeFolder(const fs::path& folder, std::string& reason)
+{
+    return WithReason(reason, [&](FileProblem& problem) { return MakeFolder(folder, problem); });
 }
 
 // Replaces `file` by `text`: a temporary file beside it, written, synced,
 // renamed over it, and the folder synced.
-bool ReplaceFile(const fs::path& file, const std::string& text, std::string& reason)
+bool ReplaceFile(const fs::path& file, const std::string& text, FileProblem& problem)
 {
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reason = SystemReason("cannot create a temporary file in", folder);
-        return false;
-    }
+    if (fd < 0) return Failed(problem, FileStep::CreateTemporary, folder);
     Fd guard(fd);
     const fs::path temporary = pattern;
     struct stat old {};
     const bool keepMode = stat(file.c_str(), &old) == 0;
     const bool written = (!keepMode || fchmod(fd, old.st_mode & 07777) == 0) && WriteWhole(fd, text) && fsync(fd) == 0;
     if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
-        reason = SystemReason(written ? "cannot rename the temporary file over" : "cannot write", file);
+        Failed(problem, written ? FileStep::Rename : FileStep::Write, file);
         unlink(temporary.c_str());
         return false;
     }
@@ -200,16 +234,27 @@ bool ReplaceFile(const fs::path& file, const std::string& text, std::string& rea
     return true;
 }
 
+bool ReplaceFile(const fs::path& file, const std::string& text, std::string& reason)
+{
+    return WithReason(reason, [&](FileProblem& problem) { return ReplaceFile(file, text, problem); });
+}
+
 namespace {
 
 // Runs `change` over the file's lines under the lock, and writes the result
 // when it returns Done.
 template <typename Change>
-StoreResult ChangeFile(const fs::path& given, std::string& reason, Change change)
+StoreResult ChangeFile(const fs::path& given, std::string& reason, FileProblem* problem, Change change)
 {
-    if (given.empty()) {
-        reason = "no place for the anniversary file: neither XDG_CONFIG_HOME nor HOME is known";
+    FileProblem failed;
+    const auto ioError = [&] {
+        reason = FileProblemText(failed);
+        if (problem) *problem = failed;
         return StoreResult::IoError;
+    };
+    if (given.empty()) {
+        failed.Step = FileStep::NoPlace;
+        return ioError();
     }
     // A link (a dotfile manager's) stays a link: the change goes to its target.
     std::error_code error;
@@ -217,25 +262,25 @@ StoreResult ChangeFile(const fs::path& given, std::string& reason, Change change
     if (fs::is_symlink(given, error)) {
         file = fs::weakly_canonical(given, error);
         if (error) {
-            reason = "cannot follow the link " + given.string() + ": " + error.message();
-            return StoreResult::IoError;
+            Failed(failed, FileStep::FollowLink, given, error.value());
+            return ioError();
         }
     }
-    if (!MakeFolder(given.parent_path().empty() ? fs::path(".") : given.parent_path(), reason)) return StoreResult::IoError;
+    if (!MakeFolder(given.parent_path().empty() ? fs::path(".") : given.parent_path(), failed)) return ioError();
     const fs::path lockPath = given.string() + ".lock";
     const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0) {
-        reason = SystemReason("cannot open the lock file", lockPath);
-        return StoreResult::IoError;
+        Failed(failed, FileStep::OpenLock, lockPath);
+        return ioError();
     }
     Fd lockGuard(lock);
     while (flock(lock, LOCK_EX) != 0) {
         if (errno == EINTR) continue;
-        reason = SystemReason("cannot lock", lockPath);
-        return StoreResult::IoError;
+        Failed(failed, FileStep::Lock, lockPath);
+        return ioError();
     }
     std::string text;
-    if (!ReadWhole(file, text, reason)) return StoreResult::IoError;
+    if (!ReadWhole(file, text, failed)) return ioError();
     AnniversaryFile list;
     std::vector<Line> lines = ParseLines(text, list);
     const StoreResult result = change(lines, list);
@@ -243,7 +288,7 @@ StoreResult ChangeFile(const fs::path& given, std::string& reason, Change change
     std::string out;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") out = "\xEF\xBB\xBF";
     for (const Line& line : lines) out += line.Text + "\n";
-    if (!ReplaceFile(file, out, reason)) return StoreResult::IoError;
+    if (!ReplaceFile(file, out, failed)) return ioError();
     return StoreResult::Done;
 }
 
@@ -281,10 +326,12 @@ AnniversaryFile ParseAnniversaryText(std::string_view text)
 
 AnniversaryFile ReadAnniversaryFile(const fs::path& file)
 {
-    std::string text, reason;
-    if (!ReadWhole(file, text, reason)) {
+    std::string text;
+    FileProblem problem;
+    if (!ReadWhole(file, text, problem)) {
         AnniversaryFile list;
-        list.Error = reason;
+        list.Error = FileProblemText(problem);
+        list.ReadProblem = problem;
         return list;
     }
     return ParseAnniversaryText(text);
@@ -347,7 +394,7 @@ std::string AnniversaryDayText(const StoredAnniversary& entry)
     return (entry.Day.Leap ? std::string(LeapMark) : "") + month + "-" + std::to_string(entry.Day.Day);
 }
 
-StoreResult AddAnniversary(const fs::path& file, const StoredAnniversary& entry, std::string& reason)
+StoreResult AddAnniversary(const fs::path& file, const StoredAnniversary& entry, std::string& reason, FileProblem* problem)
 {
     // What is written must read back as the same entry.
     if (std::string problem = AnniversaryNameProblem(entry.Name); !problem.empty()) {
@@ -361,7 +408,7 @@ StoreResult AddAnniversary(const fs::path& file, const StoredAnniversary& entry,
         reason = "the day " + Quoted(entry.DayText) + " is not the entry's lunar day";
         return StoreResult::BadEntry;
     }
-    return ChangeFile(file, reason, [&](std::vector<Line>& lines, const AnniversaryFile& list) {
+    return ChangeFile(file, reason, problem, [&](std::vector<Line>& lines, const AnniversaryFile& list) {
         for (const StoredAnniversary& other : list.Anniversaries)
             if (other.Name == entry.Name) {
                 reason = "an anniversary named " + Quoted(entry.Name) + " is already stored (" +
@@ -373,9 +420,9 @@ StoreResult AddAnniversary(const fs::path& file, const StoredAnniversary& entry,
     });
 }
 
-StoreResult RemoveAnniversary(const fs::path& file, std::string_view name, std::string& reason)
+StoreResult RemoveAnniversary(const fs::path& file, std::string_view name, std::string& reason, FileProblem* problem)
 {
-    return ChangeFile(file, reason, [&](std::vector<Line>& lines, const AnniversaryFile&) {
+    return ChangeFile(file, reason, problem, [&](std::vector<Line>& lines, const AnniversaryFile&) {
         std::vector<Line> kept;
         for (Line& line : lines) {
             // A second line of the same name, which reads as unreadable, goes too.
@@ -394,13 +441,13 @@ StoreResult RemoveAnniversary(const fs::path& file, std::string_view name, std::
     });
 }
 
-StoreResult SetRemindDays(const fs::path& file, int days, std::string& reason)
+StoreResult SetRemindDays(const fs::path& file, int days, std::string& reason, FileProblem* problem)
 {
     if (days < 0 || days > MaxRemindDays) {
         reason = "remind-days must be a number of days from 0 to " + std::to_string(MaxRemindDays);
         return StoreResult::BadEntry;
     }
-    return ChangeFile(file, reason, [&](std::vector<Line>& lines, const AnniversaryFile&) {
+    return ChangeFile(file, reason, problem, [&](std::vector<Line>& lines, const AnniversaryFile&) {
         const std::string text = std::string(RemindKey) + ": " + std::to_string(days);
         std::vector<Line> kept;
         bool placed = false;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "LunarToSolar.h"  // LunarDate, LunarAnniversary
+#include "WholeFile.h"     // FileProblem
 
 // The longest name, in characters.
 inline constexpr std::size_t MaxAnniversaryNameLength = 64;
@@ -36,11 +37,16 @@ struct StoredAnniversary {
     std::string DayText;
 };
 
+// Why a line cannot be read: not UTF-8 text, a remind-days line out of
+// 0..MaxRemindDays, not NAME=M-D, or a name that stands on an earlier line.
+enum class UnreadableKind { NotText, RemindDays, NotAnEntry, RepeatedName };
+
 // A line the program cannot read: kept in the file as it stands, reported.
 struct UnreadableLine {
     int LineNumber = 0;  // 1-based
     std::string Text;
-    std::string Reason;
+    std::string Reason;  // in English
+    UnreadableKind Kind = UnreadableKind::NotAnEntry;
 };
 
 struct AnniversaryFile {
@@ -50,6 +56,7 @@ struct AnniversaryFile {
     // Not empty when the file exists but could not be read (the list is then
     // empty, and no change is written over the file).
     std::string Error;
+    FileProblem ReadProblem;  // the same, as a step, a path and an error number
 };
 
 // $XDG_CONFIG_HOME/lunar-calendar/anniversaries, or ~/.config/lunar-calendar/anniversaries
@@ -73,14 +80,18 @@ enum class StoreResult { Done, DuplicateName, NoSuchName, BadEntry, IoError };
 // Each change: exclusive flock on "<file>.lock" (created beside it), read,
 // change, write a temporary file in the same folder, fsync, rename over,
 // fsync the folder. Comments, blank lines and unreadable lines are kept as they
-// stand. `reason` receives one line for anything but Done. The folder is
+// stand. `reason` receives one line (English) for anything but Done; for
+// IoError `problem`, when given, receives the step, the path and the errno. The folder is
 // created (mode 0700) when missing; a new file gets mode 0600, a replaced one
 // keeps its mode. A file that is a symbolic link is replaced at its target.
-StoreResult AddAnniversary(const std::filesystem::path& file, const StoredAnniversary& entry, std::string& reason);
+StoreResult AddAnniversary(const std::filesystem::path& file, const StoredAnniversary& entry, std::string& reason,
+                           FileProblem* problem = nullptr);
 // Removes every line of that name.
-StoreResult RemoveAnniversary(const std::filesystem::path& file, std::string_view name, std::string& reason);
+StoreResult RemoveAnniversary(const std::filesystem::path& file, std::string_view name, std::string& reason,
+                              FileProblem* problem = nullptr);
 // 0..MaxRemindDays; replaces the line "remind-days: N", or adds one.
-StoreResult SetRemindDays(const std::filesystem::path& file, int days, std::string& reason);
+StoreResult SetRemindDays(const std::filesystem::path& file, int days, std::string& reason,
+                          FileProblem* problem = nullptr);
 
 // Parses "NAME=M-D" as lunarcal's --anniversary takes it (the name is what
 // stands before the last "=", spaces around the name and the day ignored);

@@ -77,8 +77,9 @@ LunarTray::LunarTray(QObject* parent, TrayClock* clock, TrayNotifier notify)
     menu_->addSeparator();
     startAtLogin_ = menu_->addAction(QStringLiteral("登入時啟動"));
     startAtLogin_->setCheckable(true);
+    ShowStartAtLogin();
     connect(startAtLogin_, &QAction::triggered, this, &LunarTray::SetStartAtLogin);
-    connect(menu_, &QMenu::aboutToShow, this, [this] { startAtLogin_->setChecked(StartsAtLogin()); });
+    connect(menu_, &QMenu::aboutToShow, this, &LunarTray::ShowStartAtLogin);
     menu_->addSeparator();
     menu_->addAction(QStringLiteral("結束"), this, &LunarTray::Quit);
     areaLook_.setInterval(StatusAreaLookMs);
@@ -215,7 +216,8 @@ void LunarTray::ReadAnniversaries()
     toldError_ = anniversaries_.Error;
     std::cerr << "lunar-calendar-tray: " << toldError_ << '\n';
     notify_(QStringLiteral("無法讀取紀念日檔案"),
-            (QStringLiteral("紀念日的提醒暫停，直到檔案可以讀取：") + QString::fromStdString(toldError_)).toHtmlEscaped(),
+            (QStringLiteral("紀念日的提醒暫停，直到檔案可以讀取：") + ToQString(FileProblemWords(anniversaries_.ReadProblem)))
+                .toHtmlEscaped(),
             {});
 }
 
@@ -391,7 +393,21 @@ void LunarTray::SetStartAtLogin(bool on)
     QString error;
     if (!::SetStartAtLogin(on, ProgramForAutostart(), error)) {
         std::cerr << "lunar-calendar-tray: " << error.toStdString() << '\n';
-        if (icon_) icon_->showMessage(QStringLiteral("登入時啟動"), error, QSystemTrayIcon::Warning);
+        const QString why = WriteProblemWords(AutostartPath());
+        if (icon_)
+            icon_->showMessage(QStringLiteral("登入時啟動"),
+                               (on ? QStringLiteral("無法設定登入時啟動") : QStringLiteral("無法取消登入時啟動")) +
+                                   (why.isEmpty() ? QString() : QStringLiteral("：") + why),
+                               QSystemTrayIcon::Warning);
     }
-    startAtLogin_->setChecked(StartsAtLogin());
+    ShowStartAtLogin();
+}
+
+void LunarTray::ShowStartAtLogin()
+{
+    // Its state in its words too: screen readers speak a menu item's check
+    // mark when on, not when off, and a panel's menu gives only the words.
+    const bool on = StartsAtLogin();
+    startAtLogin_->setChecked(on);
+    startAtLogin_->setText(on ? QStringLiteral("登入時啟動（已開啟）") : QStringLiteral("登入時啟動（已關閉）"));
 }

@@ -57,6 +57,8 @@ public:
     // Today's picture: the icon's, or the one it gets when it is made.
     QIcon Picture() const { return picture_; }
     TDateTime Today() const { return today_; }
+    // The menu item 登入時啟動 ("登入時啟動（已開啟）", "登入時啟動（已關閉）").
+    QAction* StartAtLoginItem() { return startAtLogin_; }
 
 public slots:
     // Opens the date dialog on today, or raises it. Called over D-Bus, the
@@ -94,6 +96,8 @@ private:
     void SayNoStatusArea();
     void ReplyToWaiters();
     void SetStartAtLogin(bool on);
+    // The menu item 登入時啟動 with its state, checked and in words.
+    void ShowStartAtLogin();
     QString ProgramForAutostart() const;
 
     std::unique_ptr<TrayClock> systemClock_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <string_view>
 
@@ -181,4 +182,71 @@ std::vector<std::u16string> NotYetShown(const std::vector<std::u16string>& lines
     for (const auto& line : lines)
         if (std::find(shown.begin(), shown.end(), line) == shown.end()) fresh.push_back(line);
     return fresh;
+}
+
+std::u16string SystemErrorWords(int error)
+{
+    switch (error) {
+    case ENOENT: return u"找不到檔案或資料夾";
+    case EACCES:
+    case EPERM: return u"沒有權限";
+    case ENOSPC: return u"磁碟空間不足";
+    case EDQUOT: return u"超過磁碟配額";
+    case EROFS: return u"檔案系統是唯讀的";
+    case EISDIR: return u"該處是資料夾，不是檔案";
+    case ENOTDIR: return u"路徑中有一段不是資料夾";
+    case ELOOP: return u"符號連結繞成迴圈";
+    case ENAMETOOLONG: return u"檔名太長";
+    case EIO: return u"磁碟讀寫錯誤";
+    default: return u"系統錯誤 " + Number(error);
+    }
+}
+
+std::u16string FileProblemWords(const FileProblem& problem)
+{
+    const std::u16string path = FromUtf8(problem.Path.string());
+    std::u16string what;
+    switch (problem.Step) {
+    case FileStep::None: return {};
+    case FileStep::NoPlace: return u"找不到放紀念日檔案的地方：XDG_CONFIG_HOME 與 HOME 都沒有設定";
+    case FileStep::FollowLink: what = u"無法跟隨符號連結 "; break;
+    case FileStep::Open:
+    case FileStep::Read: what = u"無法讀取 "; break;
+    case FileStep::NotRegularFile:
+        return u"無法讀取 " + path + u"：" + (problem.Errno == EISDIR ? SystemErrorWords(EISDIR) : u"不是一般檔案");
+    case FileStep::CreateFolder: what = u"無法建立資料夾 "; break;
+    case FileStep::OpenLock: what = u"無法開啟鎖定檔 "; break;
+    case FileStep::Lock: what = u"無法鎖定 "; break;
+    case FileStep::CreateTemporary: what = u"無法在此資料夾建立暫存檔 "; break;
+    case FileStep::Write: what = u"無法寫入 "; break;
+    case FileStep::Rename: what = u"無法以新內容取代 "; break;
+    }
+    return what + path + u"：" + SystemErrorWords(problem.Errno);
+}
+
+std::u16string StoreResultWords(StoreResult result, std::string_view name, const FileProblem& problem)
+{
+    const std::u16string quoted = u"「" + FromUtf8(name) + u"」";
+    switch (result) {
+    case StoreResult::Done: return {};
+    case StoreResult::DuplicateName: return u"已有名為" + quoted + u"的紀念日";
+    case StoreResult::NoSuchName: return u"沒有名為" + quoted + u"的紀念日";
+    case StoreResult::BadEntry:
+        return u"無法儲存" + quoted + u"：名稱須為一行文字、最多 " + Number(static_cast<long long>(MaxAnniversaryNameLength)) +
+               u" 字，不以 # 或空白開頭，不含控制字元";
+    case StoreResult::IoError: return u"無法儲存紀念日檔案。" + FileProblemWords(problem);
+    }
+    return {};
+}
+
+std::u16string UnreadableLineWords(const UnreadableLine& line)
+{
+    std::u16string why;
+    switch (line.Kind) {
+    case UnreadableKind::NotText: why = u"不是 UTF-8 文字"; break;
+    case UnreadableKind::RemindDays: why = u"remind-days 須為 0 到 " + Number(MaxRemindDays) + u" 天"; break;
+    case UnreadableKind::NotAnEntry: why = u"不是「名稱=月-日」的紀念日"; break;
+    case UnreadableKind::RepeatedName: why = u"名稱與前面一行重複"; break;
+    }
+    return u"第 " + Number(line.LineNumber) + u" 行無法讀取（保留不動）：" + why;
 }

@@ -65,3 +65,15 @@ std::u16string ReminderTitle(TDateTime day);
 // The lines of `lines` not already in `shown`, in order.
 std::vector<std::u16string> NotYetShown(const std::vector<std::u16string>& lines,
                                         const std::vector<std::u16string>& shown);
+
+// The common system errors in words ("找不到檔案或資料夾", "沒有權限",
+// "磁碟空間不足", "檔案系統是唯讀的", "該處是資料夾，不是檔案"); any other
+// error by its number ("系統錯誤 5").
+std::u16string SystemErrorWords(int error);
+// A failed step on a file in words: "無法寫入 /path：磁碟空間不足".
+std::u16string FileProblemWords(const FileProblem& problem);
+// Why a change of the anniversary file did not happen (`result` not Done):
+// `name` the anniversary's name, `problem` the file's problem for IoError.
+std::u16string StoreResultWords(StoreResult result, std::string_view name, const FileProblem& problem);
+// A line of the anniversary file that is not read: "第 3 行無法讀取（保留不動）：…".
+std::u16string UnreadableLineWords(const UnreadableLine& line);

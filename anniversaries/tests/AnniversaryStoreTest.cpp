@@ -150,6 +150,10 @@ TEST(AnniversaryText, KeepsCommentsAndReportsUnreadableLinesWithTheirNumbers)
     ASSERT_EQ(list.Unreadable.size(), 4u);
     EXPECT_EQ(list.Unreadable[0].LineNumber, 4);
     EXPECT_EQ(list.Unreadable[0].Text, "this line has no day");
+    EXPECT_EQ(list.Unreadable[0].Kind, UnreadableKind::NotAnEntry);
+    EXPECT_EQ(list.Unreadable[1].Kind, UnreadableKind::RepeatedName);
+    EXPECT_EQ(list.Unreadable[2].Kind, UnreadableKind::RemindDays);
+    EXPECT_EQ(list.Unreadable[3].Kind, UnreadableKind::NotText);
     EXPECT_EQ(list.Unreadable[1].LineNumber, 7);  // the same name again
     EXPECT_NE(list.Unreadable[1].Reason.find("earlier line"), std::string::npos);
     EXPECT_EQ(list.Unreadable[2].LineNumber, 8);
@@ -267,6 +271,46 @@ TEST_F(Store, AFileThatCannotBeReadIsNeverWrittenOver)
     EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
+// What failed, where, and the system's error number, for a program to word
+// in its own language; the English reason says the same.
+TEST_F(Store, AFailureGivesItsStepPathAndErrorNumber)
+{
+    fs::create_directories(file_);  // a folder in the file's place
+    WriteText(dir_ / "plain-file", "");
+    const fs::path underFile = dir_ / "plain-file" / "lunar-calendar" / "anniversaries";
+    struct Row {
+        const char* what;
+        fs::path file;
+        FileStep step;
+        fs::path path;
+        int error;
+    } rows[]{
+        {"a folder in the file's place", file_, FileStep::NotRegularFile, file_, EISDIR},
+        {"a file in the folder's place", underFile, FileStep::CreateFolder, underFile.parent_path(), ENOTDIR},
+        {"no home at all", fs::path(), FileStep::NoPlace, fs::path(), 0},
+    };
+    for (const Row& r : rows) {
+        std::string reason;
+        FileProblem problem;
+        EXPECT_EQ(SetRemindDays(r.file, 5, reason, &problem), StoreResult::IoError) << r.what;
+        EXPECT_EQ(problem.Step, r.step) << r.what;
+        EXPECT_EQ(problem.Path, r.path) << r.what;
+        EXPECT_EQ(problem.Errno, r.error) << r.what;
+        EXPECT_EQ(reason, FileProblemText(problem)) << r.what;
+    }
+    // Reading gives the same.
+    const AnniversaryFile list = ReadAnniversaryFile(file_);
+    EXPECT_EQ(list.ReadProblem.Step, FileStep::NotRegularFile);
+    EXPECT_EQ(list.ReadProblem.Errno, EISDIR);
+    EXPECT_EQ(list.Error, "cannot read " + file_.string() + ": not a regular file");
+    // A refusal is no file problem.
+    fs::remove_all(file_);
+    std::string reason;
+    FileProblem problem;
+    EXPECT_EQ(RemoveAnniversary(file_, "nobody", reason, &problem), StoreResult::NoSuchName);
+    EXPECT_EQ(problem.Step, FileStep::None);
+}
+
 // A write(2) the test steers: it fails with `failErrno` once `failAfter`
 // bytes are written, writes at most `chunk` bytes a call, is interrupted
 // (EINTR) on its first call when `interruptFirst`, and reads the anniversary
@@ -345,19 +389,24 @@ TEST_F(Store, AFailedWriteLeavesTheOldFileAsItWas)
         {"over the quota", 5, EDQUOT, false},
         {"the device fails", 1, EIO, false},
     };
-    using Change = std::function<StoreResult(std::string&)>;
+    using Change = std::function<StoreResult(std::string&, FileProblem*)>;
     const std::pair<const char*, Change> changes[]{
-        {"add", [&](std::string& r) { return AddAnniversary(file_, Entry("爸爸生日=1-1"), r); }},
-        {"remove", [&](std::string& r) { return RemoveAnniversary(file_, "媽媽生日", r); }},
-        {"remind days", [&](std::string& r) { return SetRemindDays(file_, 7, r); }},
+        {"add", [&](std::string& r, FileProblem* p) { return AddAnniversary(file_, Entry("爸爸生日=1-1"), r, p); }},
+        {"remove", [&](std::string& r, FileProblem* p) { return RemoveAnniversary(file_, "媽媽生日", r, p); }},
+        {"remind days", [&](std::string& r, FileProblem* p) { return SetRemindDays(file_, 7, r, p); }},
     };
     for (const Failure& f : failures)
         for (const auto& [name, change] : changes) {
             std::string reason;
+            FileProblem problem;
             {
                 SteeredWrites steered({.failAfter = f.after, .failErrno = f.error, .failAtLastByte = f.atLastByte});
-                EXPECT_EQ(change(reason), StoreResult::IoError) << name << ", " << f.what;
+                EXPECT_EQ(change(reason, &problem), StoreResult::IoError) << name << ", " << f.what;
             }
+            EXPECT_EQ(problem.Step, FileStep::Write) << name << ", " << f.what;
+            EXPECT_EQ(problem.Errno, f.error) << name << ", " << f.what;
+            EXPECT_EQ(problem.Path, file_);
+            EXPECT_EQ(reason, FileProblemText(problem));
             EXPECT_NE(reason.find("cannot write"), std::string::npos) << reason;
             EXPECT_NE(reason.find(std::strerror(f.error)), std::string::npos) << reason;
             EXPECT_EQ(ReadText(file_), before) << name << ", " << f.what;

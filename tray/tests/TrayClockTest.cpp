@@ -296,6 +296,33 @@ private slots:
                  qPrintable(shown[0].body));
         QVERIFY(!shown[0].body.contains(u'<'));
     }
+
+    // The menu's 登入時啟動 says its state in words, off as well as on; a
+    // file that cannot be read is told in Chinese.
+    void menuAndNoticesSayTheirState()
+    {
+        TestClock clock;
+        clock.now = At(2026, 9, 25, 8);
+        Notifications notes;
+        LunarTray tray(nullptr, &clock, notes.Notifier());
+        QAction* item = tray.StartAtLoginItem();
+        QCOMPARE(item->text(), QStringLiteral("登入時啟動（已關閉）"));
+        QVERIFY(!item->isChecked());
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QCOMPARE(item->text(), QStringLiteral("登入時啟動（已開啟）"));
+        item->trigger();
+        QCOMPARE(item->text(), QStringLiteral("登入時啟動（已關閉）"));
+
+        QVERIFY(QDir().mkpath(QString::fromStdString(file_.string())));  // a folder in the file's place
+        tray.Start();
+        const QList<Notification> shown = notes.Take();
+        const auto told = std::find_if(shown.begin(), shown.end(), [](const Notification& note) {
+            return note.summary == QStringLiteral("無法讀取紀念日檔案");
+        });
+        QVERIFY(told != shown.end());
+        QVERIFY2(told->body.endsWith(QStringLiteral("：該處是資料夾，不是檔案")), qPrintable(told->body));
+    }
 };
 
 QTEST_MAIN(TrayClockTest)

@@ -8,6 +8,9 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <QAccessible>
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QSpinBox>
 
 #include "DayIcon.h"
+#include "ScreenReader.h"
 #include "TrayFiles.h"
 #include "TrayWindows.h"
 
@@ -44,6 +48,19 @@ double InkShare(const QImage& image, QRect area, QColor paper)
                 ++ink;
         }
     return double(ink) / (area.width() * area.height());
+}
+
+QByteArray ReadBytes(const std::filesystem::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const std::filesystem::path& path, const QByteArray& bytes)
+{
+    QFile file(QString::fromStdString(path.string()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 }  // namespace
@@ -251,15 +268,15 @@ private slots:
         // 每月 at the end of the month list: 初一 of every lunar month, stored as *-1.
         const std::filesystem::path file = AnniversaryFilePath();
         AnniversaryWindow window(file);
-        auto* month = window.findChild<QComboBox*>(QStringLiteral("combo_Month"));
+        auto* month = window.findChild<NameSpinBox*>(QStringLiteral("spin_Month"));
         auto* leap = window.findChild<QCheckBox*>(QStringLiteral("check_Leap"));
-        auto* day = window.findChild<QComboBox*>(QStringLiteral("combo_Day"));
+        auto* day = window.findChild<NameSpinBox*>(QStringLiteral("spin_Day"));
         QVERIFY(month && leap && day);
         leap->setChecked(true);
-        QCOMPARE(month->itemText(month->count() - 1), QStringLiteral("每月"));
-        month->setCurrentIndex(month->count() - 1);
+        QCOMPARE(month->Name(month->maximum()), QStringLiteral("每月"));
+        month->setValue(month->maximum());
         QVERIFY(!leap->isEnabled());  // every month holds the leap months already
-        day->setCurrentIndex(0);
+        day->setValue(1);
         QCOMPARE(window.picker->Date(), (LunarDate{0, EveryLunarMonth, false, 1}));
         QVERIFY2(window.lbl_Explain->text().contains(QStringLiteral("每個農曆月")), qPrintable(window.lbl_Explain->text()));
         window.edit_Name->setText(QStringLiteral("初一拜拜"));
@@ -269,13 +286,148 @@ private slots:
         QVERIFY2(window.list_Anniversaries->item(0)->text().contains(QStringLiteral("農曆每月初一")),
                  qPrintable(window.list_Anniversaries->item(0)->text()));
         // Picking a month again gives the leap box back; the stored entry reads back into the picker.
-        month->setCurrentIndex(5);
+        month->setValue(6);
         QVERIFY(leap->isEnabled());
         window.picker->SetDate(ReadAnniversaryFile(file).Anniversaries[0].Day);
-        QCOMPARE(month->currentIndex(), month->count() - 1);
+        QCOMPARE(month->value(), month->maximum());
         window.list_Anniversaries->setCurrentRow(0);
         QTest::mouseClick(window.btn_Remove, Qt::LeftButton);
         QVERIFY(ReadAnniversaryFile(file).Anniversaries.empty());
+    }
+
+    void movingThroughTheWindowWritesNothing()
+    {
+        // Days of warning beyond a month, a comment, a line not read: Tab
+        // through every field and close, and the file is as it was.
+        const std::filesystem::path file = AnniversaryFilePath();
+        std::filesystem::create_directories(file.parent_path());
+        const QByteArray before = "# family\n媽媽生日=8-15\nno day here\nremind-days: 100\n";
+        WriteFile(file, before);
+        {
+            AnniversaryWindow window(file);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QCOMPARE(window.spin_RemindDays->value(), 100);
+            for (int i = 0; i < 30; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (int i = 0; i < 30; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!window.isVisible());
+        }
+        QCOMPARE(ReadBytes(file), before);
+
+        // What the user changes is written, to the file's whole range.
+        AnniversaryWindow window(file);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.spin_RemindDays->setFocus();
+        window.spin_RemindDays->selectAll();
+        QTest::keyClicks(window.spin_RemindDays, QStringLiteral("365"));
+        QTest::keyClick(window.spin_RemindDays, Qt::Key_Tab);
+        QCOMPARE(ReadBytes(file), QByteArray("# family\n媽媽生日=8-15\nno day here\nremind-days: 365\n"));
+        // A change taken back before leaving the field writes nothing.
+        window.spin_RemindDays->setFocus();
+        QTest::keyClick(window.spin_RemindDays, Qt::Key_Down);
+        QTest::keyClick(window.spin_RemindDays, Qt::Key_Up);
+        QTest::keyClick(window.spin_RemindDays, Qt::Key_Tab);
+        QCOMPARE(ReadAnniversaryFile(file).RemindDays, 365);
+    }
+
+    void tabFollowsTheScreen()
+    {
+        AnniversaryWindow window(AnniversaryFilePath());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.list_Anniversaries->setFocus();
+        QStringList order;
+        for (int i = 0; i < 11; ++i) {
+            order << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // btn_Undo is disabled until something is removed; Tab goes through
+        // the Gregorian date's year, month and day.
+        QCOMPARE(order, (QStringList{"list_Anniversaries", "btn_Remove", "edit_Name", "check_Leap", "spin_Month",
+                                     "spin_Day", "edit_Gregorian", "edit_Gregorian", "edit_Gregorian",
+                                     "btn_FromGregorian", "btn_Add"}));
+    }
+
+    void theWindowsSpeak()
+    {
+        // What a screen reader learns: the boxes by name and value, the window
+        // a dialog, each result and error spoken, in Chinese.
+        QStringList spoken;
+        SetAnnouncementObserver([&](const QAccessibleEvent& event) {
+            if (event.type() == QAccessible::ObjectShow) spoken << event.accessibleInterface()->text(QAccessible::Name);
+        });
+        struct Forget {
+            ~Forget() { SetAnnouncementObserver({}); }
+        } forget;
+        const std::filesystem::path file = AnniversaryFilePath();
+        std::filesystem::remove(file);
+        AnniversaryWindow window(file);
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&window);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        window.picker->SetDate(LunarDate{0, 8, false, 15});
+        struct Box {
+            const char* object;
+            QString name, value;
+        } boxes[]{
+            {"spin_Month", QStringLiteral("農曆月"), QStringLiteral("八月")},
+            {"spin_Day", QStringLiteral("農曆日"), QStringLiteral("十五")},
+            {"spin_RemindDays", QStringLiteral("提前提醒天數"), QStringLiteral("3 天")},
+            {"edit_Gregorian", QStringLiteral("國曆日期"), QString()},
+        };
+        for (const Box& box : boxes) {
+            auto* widget = window.findChild<QWidget*>(QString::fromLatin1(box.object));
+            QVERIFY2(widget, box.object);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+            QCOMPARE(face->text(QAccessible::Name), box.name);
+            if (!box.value.isNull()) QCOMPARE(face->text(QAccessible::Value), box.value);
+        }
+        // A change of the box is its value.
+        QTest::keyClick(window.findChild<QWidget*>(QStringLiteral("spin_Month")), Qt::Key_Up);
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.findChild<QWidget*>(QStringLiteral("spin_Month")))
+                     ->text(QAccessible::Value),
+                 QStringLiteral("九月"));
+
+        window.edit_Name->setText(QStringLiteral("媽媽生日"));
+        QTest::mouseClick(window.btn_Add, Qt::LeftButton);
+        window.edit_Name->setText(QStringLiteral("媽媽生日"));
+        QTest::mouseClick(window.btn_Add, Qt::LeftButton);
+        QCOMPARE(spoken, (QStringList{QStringLiteral("已新增 媽媽生日，農曆九月十五"),
+                                      QStringLiteral("已有名為「媽媽生日」的紀念日")}));
+        QCOMPARE(window.lbl_Status->text(), spoken.back());
+
+        // The export's errors too: a folder in the file's place.
+        spoken.clear();
+        IcsExportWindow exporter(QStringLiteral(LUNARCAL_PATH));
+        QSignalSpy finished(&exporter, &IcsExportWindow::Finished);
+        QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("taken.ics")));
+        exporter.edit_File->setText(home_.path() + QStringLiteral("/taken.ics"));
+        exporter.Export();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(spoken.size(), 2);
+        QCOMPARE(spoken.front(), QStringLiteral("匯出中…"));
+        QVERIFY2(spoken.back().endsWith(QStringLiteral("：該處是資料夾，不是檔案")), qPrintable(spoken.back()));
+    }
+
+    void removalCanBeUndone()
+    {
+        const std::filesystem::path file = AnniversaryFilePath();
+        std::filesystem::create_directories(file.parent_path());
+        WriteFile(file, "媽媽生日=8-15\n祖父忌日=閏6-3\n");
+        AnniversaryWindow window(file);
+        window.list_Anniversaries->setCurrentRow(1);
+        QVERIFY(!window.btn_Undo->isEnabled());
+        QTest::mouseClick(window.btn_Remove, Qt::LeftButton);
+        QCOMPARE(ReadBytes(file), QByteArray("媽媽生日=8-15\n"));
+        QVERIFY(window.btn_Undo->isEnabled());
+        QTest::mouseClick(window.btn_Undo, Qt::LeftButton);
+        // Back as it was written, 閏 and all, and chosen again.
+        QCOMPARE(ReadBytes(file), QByteArray("媽媽生日=8-15\n祖父忌日=閏6-3\n"));
+        QVERIFY(!window.btn_Undo->isEnabled());
+        QCOMPARE(window.list_Anniversaries->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("祖父忌日"));
+        QCOMPARE(window.lbl_Status->text(), QStringLiteral("已加回 祖父忌日"));
     }
 
     void datePickerKnowsLeapMonths()

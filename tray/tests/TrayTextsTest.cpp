@@ -2,6 +2,8 @@
 // lines of the day's reminder, from the day and a list of anniversaries.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "TrayTexts.h"
 
 namespace {
@@ -185,3 +187,49 @@ TEST(NextStoredAnniversary, TheEarliestAndNothingForAnEmptyList)
 }
 
 }  // namespace
+
+// The reasons the windows and notifications show are Chinese, whatever
+// language the store speaks to the terminal.
+TEST(ReasonWords, TheCommonSystemErrorsAndTheStoresRefusalsInChinese)
+{
+    const std::filesystem::path file = "/home/u/.config/lunar-calendar/anniversaries";
+    struct Row {
+        const char* what;
+        StoreResult result;
+        FileProblem problem;
+        std::u16string words;
+    } rows[]{
+        {"not found", StoreResult::IoError, {FileStep::Open, file, ENOENT},
+         u"無法儲存紀念日檔案。無法讀取 /home/u/.config/lunar-calendar/anniversaries：找不到檔案或資料夾"},
+        {"permission denied", StoreResult::IoError, {FileStep::CreateTemporary, file.parent_path(), EACCES},
+         u"無法儲存紀念日檔案。無法在此資料夾建立暫存檔 /home/u/.config/lunar-calendar：沒有權限"},
+        {"no space", StoreResult::IoError, {FileStep::Write, file, ENOSPC},
+         u"無法儲存紀念日檔案。無法寫入 /home/u/.config/lunar-calendar/anniversaries：磁碟空間不足"},
+        {"read-only", StoreResult::IoError, {FileStep::OpenLock, "/ro/anniversaries.lock", EROFS},
+         u"無法儲存紀念日檔案。無法開啟鎖定檔 /ro/anniversaries.lock：檔案系統是唯讀的"},
+        {"a folder in the file's place", StoreResult::IoError, {FileStep::NotRegularFile, file, EISDIR},
+         u"無法儲存紀念日檔案。無法讀取 /home/u/.config/lunar-calendar/anniversaries：該處是資料夾，不是檔案"},
+        {"a named pipe", StoreResult::IoError, {FileStep::NotRegularFile, "/p", 0},
+         u"無法儲存紀念日檔案。無法讀取 /p：不是一般檔案"},
+        {"another error", StoreResult::IoError, {FileStep::Lock, "/l", EOVERFLOW}, u"無法儲存紀念日檔案。無法鎖定 /l：系統錯誤 " +
+         IntegerText(EOVERFLOW)},
+        {"the same name", StoreResult::DuplicateName, {}, u"已有名為「媽媽生日」的紀念日"},
+        {"no such name", StoreResult::NoSuchName, {}, u"沒有名為「媽媽生日」的紀念日"},
+        {"done", StoreResult::Done, {}, u""},
+    };
+    for (const Row& r : rows) EXPECT_EQ(ToUtf8(StoreResultWords(r.result, "媽媽生日", r.problem)), ToUtf8(r.words)) << r.what;
+    EXPECT_EQ(StoreResultWords(StoreResult::BadEntry, "#x", {}).substr(0, 9), u"無法儲存「#x」：");
+}
+
+TEST(ReasonWords, UnreadableLinesSayWhyInChinese)
+{
+    const AnniversaryFile list = ParseAnniversaryText("no day\na=1-1\na=2-2\nremind-days: 400\n\xFF=1-1\n");
+    ASSERT_EQ(list.Unreadable.size(), 4u);
+    const std::u16string expected[] = {
+        u"第 1 行無法讀取（保留不動）：不是「名稱=月-日」的紀念日",
+        u"第 3 行無法讀取（保留不動）：名稱與前面一行重複",
+        u"第 4 行無法讀取（保留不動）：remind-days 須為 0 到 365 天",
+        u"第 5 行無法讀取（保留不動）：不是 UTF-8 文字",
+    };
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(ToUtf8(UnreadableLineWords(list.Unreadable[i])), ToUtf8(expected[i]));
+}
