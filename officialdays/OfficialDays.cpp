@@ -31,6 +31,11 @@ bool IsUtf8(std::string_view bytes, std::size_t& bad)
     std::size_t i = 0;
     char32_t c;
     while (i < bytes.size()) {
+        // Most of a year is digits and commas: ASCII passes a byte at a time.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t at = i;
         if (!DecodeUtf8(bytes, i, c)) {
             bad = at;
@@ -79,38 +84,45 @@ std::string_view Trimmed(std::string_view s)
     for (;;) {
         if (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
         else if (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-        else if (s.substr(0, 3) == wideSpace) s.remove_prefix(3);
-        else if (s.size() >= 3 && s.substr(s.size() - 3) == wideSpace) s.remove_suffix(3);
+        else if (!s.empty() && s.front() == wideSpace[0] && s.substr(0, 3) == wideSpace) s.remove_prefix(3);
+        else if (s.size() >= 3 && s.back() == wideSpace[2] && s.substr(s.size() - 3) == wideSpace) s.remove_suffix(3);
         else return s;
     }
 }
 
-// The fields of one CSV line into `fields` (reused from line to line); a field
-// in double quotes may hold commas, and "" stands for one quote.
-void Fields(std::string_view line, std::vector<std::string>& fields)
+// The fields of one CSV line into `fields` (reused from line to line), each a
+// slice of the line; a field in double quotes may hold commas, and "" stands
+// for one quote: such a line's fields are unquoted into `unquoted`, which
+// they then point into.
+void Fields(std::string_view line, std::vector<std::string_view>& fields, std::vector<std::string>& unquoted)
 {
-    fields.resize(1);
-    fields[0].clear();
+    fields.clear();
+    if (line.find('"') == std::string_view::npos) {
+        // The portal's own lines: no quotes, each field a plain slice.
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = std::min(line.find(',', start), line.size());
+            fields.push_back(Trimmed(line.substr(start, comma - start)));
+            if (comma == line.size()) return;
+            start = comma + 1;
+        }
+    }
+    unquoted.assign(1, std::string());
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') fields.back() += '"', ++i;
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') unquoted.back() += '"', ++i;
             else if (c == '"') quoted = false;
-            else fields.back() += c;
+            else unquoted.back() += c;
         } else if (c == '"') {
             quoted = true;
         } else if (c == ',') {
-            fields.emplace_back();
-            fields.back().clear();
+            unquoted.emplace_back();
         } else {
-            fields.back() += c;
+            unquoted.back() += c;
         }
     }
-    for (std::string& f : fields) {
-        const std::string_view t = Trimmed(f);
-        if (t.size() != f.size()) f = std::string(t);
-    }
+    for (const std::string& f : unquoted) fields.push_back(Trimmed(f));
 }
 
 constexpr std::array<std::string_view, 7> WeekdayNames{"日", "一", "二", "三", "四", "五", "六"};  // 1 Sunday first
@@ -150,7 +162,8 @@ OfficialYearReading ReadOfficialYear(std::string_view bytes)
     std::vector<std::uint32_t> lineOfDay;  // 0: not yet seen
     std::array<int, 13> daysBefore{};  // the year's days before each month's 1st
     int weekdayOfFirst = 0;            // 1 January: 0 Sunday .. 6 Saturday
-    std::vector<std::string> f;
+    std::vector<std::string_view> f;
+    std::vector<std::string> unquoted;
     std::size_t lineNumber = 0, lastLine = 0;
     bool first = true;
     std::size_t start = 0;
@@ -162,7 +175,7 @@ OfficialYearReading ReadOfficialYear(std::string_view bytes)
         ++lineNumber;
         if (line.empty()) continue;
         lastLine = lineNumber;
-        Fields(line, f);
+        Fields(line, f, unquoted);
         const bool dateFirst = f[0].size() == 8 && AllDigits(f[0]);
         if (first && !dateFirst) {
             // The header: 西元日期,星期,是否放假,備註 (its words vary from year to year).
@@ -174,8 +187,7 @@ OfficialYearReading ReadOfficialYear(std::string_view bytes)
         first = false;
         if (f.size() < 3) return fail(lineNumber, "a day is 西元日期,星期,是否放假,備註, not " + Quoted(line));
         if (!dateFirst) return fail(lineNumber, "the date must be YYYYMMDD, not " + Quoted(f[0]));
-        const int y = Number(std::string_view(f[0]).substr(0, 4)), m = Number(std::string_view(f[0]).substr(4, 2)),
-                  d = Number(std::string_view(f[0]).substr(6, 2));
+        const int y = Number(f[0].substr(0, 4)), m = Number(f[0].substr(4, 2)), d = Number(f[0].substr(6, 2));
         if (y < 1 || m < 1 || m > 12 || d < 1 || d > MonthDays[IsLeapGregorianYear(static_cast<unsigned>(y))][m - 1])
             return fail(lineNumber, "there is no day " + Quoted(f[0]));
         if (year.Year == 0) {
