@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -15,8 +16,17 @@
 // ---- TLabel ------------------------------------------------------------------
 
 namespace {
+
 QAccessibleInterface* TLabelAccessibleFactory(const QString& key, QObject* object);
+
+QString AsPlainTip(const QString& text)
+{
+    // A tooltip reads what looks like markup as markup; a description holds
+    // the user's anniversary names, which are shown as they were written.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
+
+}  // namespace
 
 TLabel::TLabel(QWidget* parent, const QString& objectName) : QLabel(parent)
 {
@@ -150,7 +160,7 @@ bool TLabel::event(QEvent* event)
     if (event->type() == QEvent::ToolTip && Describe) {
         const QString text = Describe();
         if (text.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, this);
+        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), AsPlainTip(text), this);
         return true;
     }
     return QLabel::event(event);
