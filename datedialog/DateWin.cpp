@@ -199,9 +199,9 @@ void TFRM_Date::BuildControls()
                       centred, u"初一"_qs, false);
     Cnday->hide();
     HideDayCellsFromScreenReaders(*panel1, {Cnday});
+    // The header band keeps its colour under any theme, and so do the texts on it.
     const QFont unitFont = DesignFont(u"微軟正黑體"_qs, 21, true);
-    const QColor windowText = palette().color(QPalette::WindowText);
-    Label18 = MakeLabel(panel1, "Label18", {93, 14, 21, 26}, unitFont, windowText, Qt::AlignLeft | Qt::AlignVCenter,
+    Label18 = MakeLabel(panel1, "Label18", {93, 14, 21, 26}, unitFont, Black, Qt::AlignLeft | Qt::AlignVCenter,
                         u"月"_qs, true);
     Label22 = MakeLabel(panel1, "Label22", {9, 374, 32, 16}, DesignFont(u"細明體"_qs, 16), QColor(0x00, 0xFF, 0xFF),
                         centred, u"星座"_qs, true);
@@ -213,7 +213,7 @@ void TFRM_Date::BuildControls()
                      Qt::AlignHCenter | Qt::AlignTop, u"12"_qs, false);
     day1->hide();
     HideDayCellsFromScreenReaders(*panel1, {day1});
-    Label9 = MakeLabel(panel1, "Label9", {329, 14, 21, 26}, unitFont, windowText, Qt::AlignLeft | Qt::AlignVCenter,
+    Label9 = MakeLabel(panel1, "Label9", {329, 14, 21, 26}, unitFont, Black, Qt::AlignLeft | Qt::AlignVCenter,
                        u"年"_qs, true);
     Shape3 = new TShape(panel1, u"Shape3"_qs, TShape::Kind::Ellipse, QColor(0xFF, 0xFF, 0x00), Black);
     Shape3->setGeometry(323, 383, 65, 35);
@@ -236,6 +236,12 @@ void TFRM_Date::BuildControls()
     btn_NextYear->setGeometry(356, 12, 30, 30);
     btn_PriorYear = new TBitBtn(panel1, u"btn_PriorYear"_qs, ArrowGlyph(ArrowDirection::Up));
     btn_PriorYear->setGeometry(199, 12, 30, 30);
+    // The buttons stand on the fixed header band: they look the same under a
+    // dark theme as under a light one (the style's own light colours, on the
+    // dialog's white).
+    QPalette buttonColours = style()->standardPalette();
+    buttonColours.setColor(QPalette::Window, Qt::white);
+    for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->setPalette(buttonColours);
     btn_PriorMonth->setAccessibleName(u"上個月"_qs);
     btn_NextMonth->setAccessibleName(u"下個月"_qs);
     btn_PriorYear->setAccessibleName(u"上一年"_qs);

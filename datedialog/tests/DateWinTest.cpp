@@ -100,7 +100,6 @@ private slots:
             const char16_t* text;
             const char* menu;
         };
-        const QColor windowText = QApplication::palette().color(QPalette::WindowText);
         const QColor black(0, 0, 0), red(255, 0, 0), blue(0, 0, 255);
         const Qt::Alignment centred = Qt::AlignCenter;
         const Label labels[]{
@@ -117,7 +116,7 @@ private slots:
             {"Label8", {281, 56, 0, 0}, FitsText, u"細明體", 13, false, false, black, centred, true, u"星期五", ""},
             {"Cnday", {18, 101, 40, 22}, Fixed, u"細明體", 12, false, false, QColor(0x00, 0x40, 0x00), centred, false,
              u"初一", ""},
-            {"Label18", {93, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, windowText, Qt::AlignVCenter, true,
+            {"Label18", {93, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, black, Qt::AlignVCenter, true,
              u"月", "MenuMonth"},
             {"Label22", {9, 374, 0, 0}, FitsText, u"細明體", 16, false, false, QColor(0x00, 0xFF, 0xFF), centred, true,
              u"獅子座", ""},
@@ -127,7 +126,7 @@ private slots:
              true, u"", ""},
             {"day1", {18, 88, 40, 20}, Fixed, u"Arial", 19, true, false, black, Qt::AlignHCenter | Qt::AlignTop, false,
              u"12", "MenuMonth"},
-            {"Label9", {329, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, windowText, Qt::AlignVCenter, true,
+            {"Label9", {329, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, black, Qt::AlignVCenter, true,
              u"年", "MenuMonth"},
             {"lbl_NowDay", {323, 383, 65, 35}, Fixed, u"微軟正黑體", 16, true, false, red, centred, true, u"今天", ""},
             {"lbl_ChooseYear", {235, 8, 92, 38}, Fixed, u"Verdana", 32, true, false, blue, centred, true, u"2017",
