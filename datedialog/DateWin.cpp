@@ -9,6 +9,8 @@
 #include <QStyleOptionButton>
 #include <QWindow>
 
+#include <cmath>
+
 TFRM_Date* FRM_Date = nullptr;
 
 namespace {
@@ -38,9 +40,13 @@ void SetUpFont(const QFont& font) { QFontMetrics(font).height(); }
 
 // ---- pictures and small controls ----------------------------------------------
 
-QPixmap ArrowGlyph(ArrowDirection direction)
+QPixmap ArrowGlyph(ArrowDirection direction, qreal pixelRatio)
 {
-    QPixmap pixmap(35, 35);
+    // Painted in the screen's own pixels, so a scaled screen gets a sharp disc.
+    constexpr int side = 35;
+    const int pixels = static_cast<int>(std::ceil(side * pixelRatio - 0.01));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -55,8 +61,8 @@ QPixmap ArrowGlyph(ArrowDirection direction)
     // band of rows at a time, each fill stays small; rows are filled
     // independently, so the pixels are the same.
     constexpr int band = 8;
-    for (int top = 0; top < pixmap.height(); top += band) {
-        p.setClipRect(0, top, pixmap.width(), band);
+    for (int top = 0; top < side; top += band) {
+        p.setClipRect(0, top, side, band);
         p.drawEllipse(centre, 12.5, 12.5);
     }
     p.setClipping(false);
@@ -75,8 +81,8 @@ QPixmap ArrowGlyph(ArrowDirection direction)
     return pixmap;
 }
 
-TBitBtn::TBitBtn(QWidget* parent, const QString& objectName, QPixmap glyph)
-    : QPushButton(parent), glyph_(std::move(glyph)), pressedLook_(new QTimer(this))
+TBitBtn::TBitBtn(QWidget* parent, const QString& objectName, std::function<QPixmap(qreal)> glyph)
+    : QPushButton(parent), drawGlyph_(std::move(glyph)), pressedLook_(new QTimer(this))
 {
     setObjectName(objectName);
     setFocusPolicy(Qt::StrongFocus);
@@ -95,7 +101,14 @@ void TBitBtn::paintEvent(QPaintEvent*)
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, this);
     if (pressedLook_->isActive()) option.state |= QStyle::State_Sunken;
     const int shift = isDown() || pressedLook_->isActive() ? 1 : 0;
-    p.drawPixmap((width() - glyph_.width()) / 2 + shift, (height() - glyph_.height()) / 2 + shift, glyph_);
+    // The picture follows the screen's pixel ratio, and its corner lies on a
+    // whole pixel of the screen.
+    const qreal ratio = devicePixelRatioF();
+    if (glyph_.isNull() || glyph_.devicePixelRatio() != ratio) glyph_ = drawGlyph_(ratio);
+    const auto corner = [ratio, shift](int room, int picture) {
+        return (std::trunc((room * ratio - picture) / 2) + std::round(shift * ratio)) / ratio;
+    };
+    p.drawPixmap(QPointF(corner(width(), glyph_.width()), corner(height(), glyph_.height())), glyph_);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
@@ -228,13 +241,13 @@ void TFRM_Date::BuildControls()
         label->SetPopupMenu(MenuMonth);
     lbl_ChooseYear->SetPopupMenu(MenuYear);
 
-    btn_NextMonth = new TBitBtn(panel1, u"btn_NextMonth"_qs, ArrowGlyph(ArrowDirection::Right));
+    btn_NextMonth = new TBitBtn(panel1, u"btn_NextMonth"_qs, [](qreal r) { return ArrowGlyph(ArrowDirection::Right, r); });
     btn_NextMonth->setGeometry(120, 12, 30, 30);
-    btn_PriorMonth = new TBitBtn(panel1, u"btn_PriorMonth"_qs, ArrowGlyph(ArrowDirection::Left));
+    btn_PriorMonth = new TBitBtn(panel1, u"btn_PriorMonth"_qs, [](qreal r) { return ArrowGlyph(ArrowDirection::Left, r); });
     btn_PriorMonth->setGeometry(11, 12, 30, 30);
-    btn_NextYear = new TBitBtn(panel1, u"btn_NextYear"_qs, ArrowGlyph(ArrowDirection::Down));
+    btn_NextYear = new TBitBtn(panel1, u"btn_NextYear"_qs, [](qreal r) { return ArrowGlyph(ArrowDirection::Down, r); });
     btn_NextYear->setGeometry(356, 12, 30, 30);
-    btn_PriorYear = new TBitBtn(panel1, u"btn_PriorYear"_qs, ArrowGlyph(ArrowDirection::Up));
+    btn_PriorYear = new TBitBtn(panel1, u"btn_PriorYear"_qs, [](qreal r) { return ArrowGlyph(ArrowDirection::Up, r); });
     btn_PriorYear->setGeometry(199, 12, 30, 30);
     // The buttons stand on the fixed header band: they look the same under a
     // dark theme as under a light one (the style's own light colours, on the

@@ -235,10 +235,26 @@ TShape::TShape(QWidget* parent, const QString& objectName, Kind kind, QColor fil
 void TShape::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, kind_ == Kind::Ellipse);
+    if (kind_ == Kind::Rectangle) {
+        // In whole pixels of the screen, so that on a scaled screen the
+        // outline is as wide on every side and the fill reaches it. D, an
+        // absolute pixel of the window, is painted at (D - origin) / ratio.
+        const qreal ratio = devicePixelRatioF();
+        const QPointF origin = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+        const QPoint first(qRound(origin.x()), qRound(origin.y()));
+        const QPoint end(qRound(origin.x() + width() * ratio), qRound(origin.y() + height() * ratio));
+        QTransform pixels;
+        pixels.scale(1 / ratio, 1 / ratio);
+        pixels.translate(-origin.x(), -origin.y());
+        p.setWorldTransform(pixels);
+        const QRect outer(first, end - QPoint(1, 1));
+        const int line = std::max(1, qRound(ratio));
+        p.fillRect(outer, outline_);
+        p.fillRect(outer.adjusted(line, line, -line, -line), fill_);
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(outline_, 1));
     p.setBrush(fill_);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (kind_ == Kind::Ellipse) p.drawEllipse(r);
-    else p.drawRect(r);
+    p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
