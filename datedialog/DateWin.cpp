@@ -33,6 +33,31 @@ TLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QFont
     return label;
 }
 
+// Qt's own light colours (those of its Fusion style without a desktop
+// theme), on the dialog's white: the arrow buttons' colours under any theme.
+// A theme's palette comes through the style's standard palette as well
+// (GNOME's dark one through the GTK platform theme), so they are named here.
+QPalette LightButtonColours()
+{
+    // One colour for each role, in the order of QPalette::ColorRole.
+    static constexpr QRgb Normal[QPalette::NColorRoles]{
+        0xFF000000, 0xFFEFEFEF, 0xFFFFFFFF, 0xFFCACACA, 0xFF9F9F9F, 0xFFB8B8B8, 0xFF000000,
+        0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF767676, 0xFF308CC6, 0xFFFFFFFF,
+        0xFF0000FF, 0xFFFF00FF, 0xFFF7F7F7, 0xFF000000, 0xFFFFFFDC, 0xFF000000, 0x80000000};
+    static constexpr QRgb Disabled[QPalette::NColorRoles]{
+        0xFFBEBEBE, 0xFFEFEFEF, 0xFFFFFFFF, 0xFFCACACA, 0xFFBEBEBE, 0xFFB8B8B8, 0xFFBEBEBE,
+        0xFFFFFFFF, 0xFFBEBEBE, 0xFFEFEFEF, 0xFFFFFFFF, 0xFFB1B1B1, 0xFF919191, 0xFFFFFFFF,
+        0xFF0000FF, 0xFFFF00FF, 0xFFF7F7F7, 0xFF000000, 0xFFFFFFDC, 0xFF000000, 0x80000000};
+    QPalette palette;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, r, QColor::fromRgba(Normal[role]));
+        palette.setColor(QPalette::Disabled, r, QColor::fromRgba(Disabled[role]));
+    }
+    return palette;
+}
+
 // Sets a font up (Qt does so when it first measures or draws with it).
 void SetUpFont(const QFont& font) { QFontMetrics(font).height(); }
 
@@ -250,10 +275,8 @@ void TFRM_Date::BuildControls()
     btn_PriorYear = new TBitBtn(panel1, u"btn_PriorYear"_qs, [](qreal r) { return ArrowGlyph(ArrowDirection::Up, r); });
     btn_PriorYear->setGeometry(199, 12, 30, 30);
     // The buttons stand on the fixed header band: they look the same under a
-    // dark theme as under a light one (the style's own light colours, on the
-    // dialog's white).
-    QPalette buttonColours = style()->standardPalette();
-    buttonColours.setColor(QPalette::Window, Qt::white);
+    // dark theme as under a light one.
+    const QPalette buttonColours = LightButtonColours();
     for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->setPalette(buttonColours);
     btn_PriorMonth->setAccessibleName(u"上個月"_qs);
     btn_NextMonth->setAccessibleName(u"下個月"_qs);

@@ -413,7 +413,7 @@ private slots:
     // window's own mix; after each the window must still show a whole page.
     // Every text and the arrow buttons lie on colours of the design, so a dark
     // theme's palette (light text on dark buttons and windows) changes no
-    // pixel of either window.
+    // pixel of either window: on 23 July 2017, the screenshots in docs/.
     void samePageUnderADarkPalette_data() { EachWindow(); }
     void samePageUnderADarkPalette()
     {
@@ -438,6 +438,10 @@ private slots:
         QApplication::setPalette(light);
         QVERIFY(!underLight.isNull());
         QCOMPARE(underDark, underLight);
+        // Under the desktop's theme (run as well under GNOME's dark one), the
+        // same pixels as the screenshots in docs/, made without a theme.
+        const QImage screenshot(QStringLiteral(DOCS_DIR "/%1.png").arg(window == Window::Dialog ? u"test"_qs : u"touchcal"_qs));
+        QCOMPARE(underLight.convertToFormat(QImage::Format_RGB32), screenshot.convertToFormat(QImage::Format_RGB32));
     }
 
     void monkey_data() { EachWindow(); }
