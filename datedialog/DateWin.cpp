@@ -9,6 +9,8 @@
 #include <QStyleOptionButton>
 #include <QWindow>
 
+#include <cmath>
+
 TFRM_Date* FRM_Date = nullptr;
 
 namespace {
@@ -31,6 +33,31 @@ TLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QFont
     return label;
 }
 
+// Qt's own light colours (those of its Fusion style without a desktop
+// theme), on the dialog's white: the arrow buttons' colours under any theme.
+// A theme's palette comes through the style's standard palette as well
+// (GNOME's dark one through the GTK platform theme), so they are named here.
+QPalette LightButtonColours()
+{
+    // One colour for each role, in the order of QPalette::ColorRole.
+    static constexpr QRgb Normal[QPalette::NColorRoles]{
+        0xFF000000, 0xFFEFEFEF, 0xFFFFFFFF, 0xFFCACACA, 0xFF9F9F9F, 0xFFB8B8B8, 0xFF000000,
+        0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF767676, 0xFF308CC6, 0xFFFFFFFF,
+        0xFF0000FF, 0xFFFF00FF, 0xFFF7F7F7, 0xFF000000, 0xFFFFFFDC, 0xFF000000, 0x80000000};
+    static constexpr QRgb Disabled[QPalette::NColorRoles]{
+        0xFFBEBEBE, 0xFFEFEFEF, 0xFFFFFFFF, 0xFFCACACA, 0xFFBEBEBE, 0xFFB8B8B8, 0xFFBEBEBE,
+        0xFFFFFFFF, 0xFFBEBEBE, 0xFFEFEFEF, 0xFFFFFFFF, 0xFFB1B1B1, 0xFF919191, 0xFFFFFFFF,
+        0xFF0000FF, 0xFFFF00FF, 0xFFF7F7F7, 0xFF000000, 0xFFFFFFDC, 0xFF000000, 0x80000000};
+    QPalette palette;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, r, QColor::fromRgba(Normal[role]));
+        palette.setColor(QPalette::Disabled, r, QColor::fromRgba(Disabled[role]));
+    }
+    return palette;
+}
+
 // Sets a font up (Qt does so when it first measures or draws with it).
 void SetUpFont(const QFont& font) { QFontMetrics(font).height(); }
 
@@ -38,9 +65,13 @@ void SetUpFont(const QFont& font) { QFontMetrics(font).height(); }
 
 // ---- pictures and small controls ----------------------------------------------
 
-QPixmap ArrowGlyph(ArrowDirection direction)
+QPixmap ArrowGlyph(ArrowDirection direction, qreal pixelRatio)
 {
-    QPixmap pixmap(35, 35);
+    // Painted in the screen's own pixels, so a scaled screen gets a sharp disc.
+    constexpr int side = 35;
+    const int pixels = static_cast<int>(std::ceil(side * pixelRatio - 0.01));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -55,8 +86,8 @@ QPixmap ArrowGlyph(ArrowDirection direction)
     // band of rows at a time, each fill stays small; rows are filled
     // independently, so the pixels are the same.
     constexpr int band = 8;
-    for (int top = 0; top < pixmap.height(); top += band) {
-        p.setClipRect(0, top, pixmap.width(), band);
+    for (int top = 0; top < side; top += band) {
+        p.setClipRect(0, top, side, band);
         p.drawEllipse(centre, 12.5, 12.5);
     }
     p.setClipping(false);
@@ -75,8 +106,8 @@ QPixmap ArrowGlyph(ArrowDirection direction)
     return pixmap;
 }
 
-TBitBtn::TBitBtn(QWidget* parent, const QString& objectName, QPixmap glyph)
-    : QPushButton(parent), glyph_(std::move(glyph)), pressedLook_(new QTimer(this))
+TBitBtn::TBitBtn(QWidget* parent, const QString& objectName, std::function<QPixmap(qreal)> glyph)
+    : QPushButton(parent), drawGlyph_(std::move(glyph)), pressedLook_(new QTimer(this))
 {
     setObjectName(objectName);
     setFocusPolicy(Qt::StrongFocus);
@@ -95,7 +126,14 @@ void TBitBtn::paintEvent(QPaintEvent*)
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, this);
     if (pressedLook_->isActive()) option.state |= QStyle::State_Sunken;
     const int shift = isDown() || pressedLook_->isActive() ? 1 : 0;
-    p.drawPixmap((width() - glyph_.width()) / 2 + shift, (height() - glyph_.height()) / 2 + shift, glyph_);
+    // The picture follows the screen's pixel ratio, and its corner lies on a
+    // whole pixel of the screen.
+    const qreal ratio = devicePixelRatioF();
+    if (glyph_.isNull() || glyph_.devicePixelRatio() != ratio) glyph_ = drawGlyph_(ratio);
+    const auto corner = [ratio, shift](int room, int picture) {
+        return (std::trunc((room * ratio - picture) / 2) + std::round(shift * ratio)) / ratio;
+    };
+    p.drawPixmap(QPointF(corner(width(), glyph_.width()), corner(height(), glyph_.height())), glyph_);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
@@ -199,9 +237,9 @@ void TFRM_Date::BuildControls()
                       centred, u"初一"_qs, false);
     Cnday->hide();
     HideDayCellsFromScreenReaders(*panel1, {Cnday});
+    // The header band keeps its colour under any theme, and so do the texts on it.
     const QFont unitFont = DesignFont(u"微軟正黑體"_qs, 21, true);
-    const QColor windowText = palette().color(QPalette::WindowText);
-    Label18 = MakeLabel(panel1, "Label18", {93, 14, 21, 26}, unitFont, windowText, Qt::AlignLeft | Qt::AlignVCenter,
+    Label18 = MakeLabel(panel1, "Label18", {93, 14, 21, 26}, unitFont, Black, Qt::AlignLeft | Qt::AlignVCenter,
                         u"月"_qs, true);
     Label22 = MakeLabel(panel1, "Label22", {9, 374, 32, 16}, DesignFont(u"細明體"_qs, 16), QColor(0x00, 0xFF, 0xFF),
                         centred, u"星座"_qs, true);
@@ -213,7 +251,7 @@ void TFRM_Date::BuildControls()
                      Qt::AlignHCenter | Qt::AlignTop, u"12"_qs, false);
     day1->hide();
     HideDayCellsFromScreenReaders(*panel1, {day1});
-    Label9 = MakeLabel(panel1, "Label9", {329, 14, 21, 26}, unitFont, windowText, Qt::AlignLeft | Qt::AlignVCenter,
+    Label9 = MakeLabel(panel1, "Label9", {329, 14, 21, 26}, unitFont, Black, Qt::AlignLeft | Qt::AlignVCenter,
                        u"年"_qs, true);
     Shape3 = new TShape(panel1, u"Shape3"_qs, TShape::Kind::Ellipse, QColor(0xFF, 0xFF, 0x00), Black);
     Shape3->setGeometry(323, 383, 65, 35);
@@ -228,14 +266,18 @@ void TFRM_Date::BuildControls()
         label->SetPopupMenu(MenuMonth);
     lbl_ChooseYear->SetPopupMenu(MenuYear);
 
-    btn_NextMonth = new TBitBtn(panel1, u"btn_NextMonth"_qs, ArrowGlyph(ArrowDirection::Right));
+    btn_NextMonth = new TBitBtn(panel1, u"btn_NextMonth"_qs, [](qreal r) { return ArrowGlyph(ArrowDirection::Right, r); });
     btn_NextMonth->setGeometry(120, 12, 30, 30);
-    btn_PriorMonth = new TBitBtn(panel1, u"btn_PriorMonth"_qs, ArrowGlyph(ArrowDirection::Left));
+    btn_PriorMonth = new TBitBtn(panel1, u"btn_PriorMonth"_qs, [](qreal r) { return ArrowGlyph(ArrowDirection::Left, r); });
     btn_PriorMonth->setGeometry(11, 12, 30, 30);
-    btn_NextYear = new TBitBtn(panel1, u"btn_NextYear"_qs, ArrowGlyph(ArrowDirection::Down));
+    btn_NextYear = new TBitBtn(panel1, u"btn_NextYear"_qs, [](qreal r) { return ArrowGlyph(ArrowDirection::Down, r); });
     btn_NextYear->setGeometry(356, 12, 30, 30);
-    btn_PriorYear = new TBitBtn(panel1, u"btn_PriorYear"_qs, ArrowGlyph(ArrowDirection::Up));
+    btn_PriorYear = new TBitBtn(panel1, u"btn_PriorYear"_qs, [](qreal r) { return ArrowGlyph(ArrowDirection::Up, r); });
     btn_PriorYear->setGeometry(199, 12, 30, 30);
+    // The buttons stand on the fixed header band: they look the same under a
+    // dark theme as under a light one.
+    const QPalette buttonColours = LightButtonColours();
+    for (QWidget* button : {btn_NextMonth, btn_PriorMonth, btn_NextYear, btn_PriorYear}) button->setPalette(buttonColours);
     btn_PriorMonth->setAccessibleName(u"上個月"_qs);
     btn_NextMonth->setAccessibleName(u"下個月"_qs);
     btn_PriorYear->setAccessibleName(u"上一年"_qs);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include <QPixmap>
 #include <QPushButton>
@@ -18,16 +19,18 @@
 class QLineEdit;
 
 // A 30 x 30 button drawing its 35 x 35 picture centred, without text. Space
-// and Enter press it when it has the focus, each press a click.
+// and Enter press it when it has the focus, each press a click. The picture
+// is drawn for the screen's pixel ratio (given to glyph) when first shown.
 class TBitBtn : public QPushButton {
 public:
-    TBitBtn(QWidget* parent, const QString& objectName, QPixmap glyph);
+    TBitBtn(QWidget* parent, const QString& objectName, std::function<QPixmap(qreal)> glyph);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::function<QPixmap(qreal)> drawGlyph_;
     QPixmap glyph_;
     QTimer* pressedLook_;  // keeps the pressed look a moment after Enter
 };
@@ -43,7 +46,7 @@ protected:
 
 // The dialog's arrow pictures: a blue disc with a white arrow.
 enum class ArrowDirection { Right, Left, Down, Up };
-QPixmap ArrowGlyph(ArrowDirection direction);
+QPixmap ArrowGlyph(ArrowDirection direction, qreal pixelRatio = 1);
 
 class TFRM_Date : public QWidget, public CalendarWindow {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -15,8 +16,17 @@
 // ---- TLabel ------------------------------------------------------------------
 
 namespace {
+
 QAccessibleInterface* TLabelAccessibleFactory(const QString& key, QObject* object);
+
+QString AsPlainTip(const QString& text)
+{
+    // A tooltip reads what looks like markup as markup; a description holds
+    // the user's anniversary names, which are shown as they were written.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
+
+}  // namespace
 
 TLabel::TLabel(QWidget* parent, const QString& objectName) : QLabel(parent)
 {
@@ -150,7 +160,7 @@ bool TLabel::event(QEvent* event)
     if (event->type() == QEvent::ToolTip && Describe) {
         const QString text = Describe();
         if (text.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, this);
+        else QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), AsPlainTip(text), this);
         return true;
     }
     return QLabel::event(event);
@@ -225,10 +235,26 @@ TShape::TShape(QWidget* parent, const QString& objectName, Kind kind, QColor fil
 void TShape::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, kind_ == Kind::Ellipse);
+    if (kind_ == Kind::Rectangle) {
+        // In whole pixels of the screen, so that on a scaled screen the
+        // outline is as wide on every side and the fill reaches it. D, an
+        // absolute pixel of the window, is painted at (D - origin) / ratio.
+        const qreal ratio = devicePixelRatioF();
+        const QPointF origin = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+        const QPoint first(qRound(origin.x()), qRound(origin.y()));
+        const QPoint end(qRound(origin.x() + width() * ratio), qRound(origin.y() + height() * ratio));
+        QTransform pixels;
+        pixels.scale(1 / ratio, 1 / ratio);
+        pixels.translate(-origin.x(), -origin.y());
+        p.setWorldTransform(pixels);
+        const QRect outer(first, end - QPoint(1, 1));
+        const int line = std::max(1, qRound(ratio));
+        p.fillRect(outer, outline_);
+        p.fillRect(outer.adjusted(line, line, -line, -line), fill_);
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(outline_, 1));
     p.setBrush(fill_);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (kind_ == Kind::Ellipse) p.drawEllipse(r);
-    else p.drawRect(r);
+    p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -1,6 +1,7 @@
 #include "DayIcon.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +30,16 @@ QFont FittedFont(const QString& family, const QString& text, double width, doubl
     return font;
 }
 
+// Whether an installed font has every character of `text`: the words face
+// needs a Chinese font, which the number face does without.
+bool CanWrite(const QString& text)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("WenQuanYi Micro Hei")));
+    for (QChar c : text)
+        if (!metrics.inFont(c)) return false;
+    return true;
+}
+
 }  // namespace
 
 QImage DrawDayIcon(const IconFace& face, int pixels)
@@ -48,7 +59,7 @@ QImage DrawDayIcon(const IconFace& face, int pixels)
     p.setBrush(paper);
     p.drawRoundedRect(leaf, radius, radius);
 
-    const bool words = pixels >= 32 && !face.Words.empty();
+    const bool words = pixels >= 32 && !face.Words.empty() && CanWrite(ToQString(face.Words));
     QRectF body = leaf.adjusted(edge, edge, -edge, -edge);
     if (pixels >= 32) {
         // A leaf of a tear-off calendar: a red band along the top.

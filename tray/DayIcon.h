@@ -9,7 +9,8 @@
 #include "TrayTexts.h"
 
 // The leaf at `pixels` x `pixels` device pixels: below 32 the lunar day as a
-// number, from 32 up in words; a festive day on red, any other on white.
+// number, from 32 up in words (as a number too when no installed font has
+// the words' characters); a festive day on red, any other on white.
 QImage DrawDayIcon(const IconFace& face, int pixels);
 
 // The leaf at every size a panel may ask for.

@@ -100,7 +100,6 @@ private slots:
             const char16_t* text;
             const char* menu;
         };
-        const QColor windowText = QApplication::palette().color(QPalette::WindowText);
         const QColor black(0, 0, 0), red(255, 0, 0), blue(0, 0, 255);
         const Qt::Alignment centred = Qt::AlignCenter;
         const Label labels[]{
@@ -117,7 +116,7 @@ private slots:
             {"Label8", {281, 56, 0, 0}, FitsText, u"細明體", 13, false, false, black, centred, true, u"星期五", ""},
             {"Cnday", {18, 101, 40, 22}, Fixed, u"細明體", 12, false, false, QColor(0x00, 0x40, 0x00), centred, false,
              u"初一", ""},
-            {"Label18", {93, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, windowText, Qt::AlignVCenter, true,
+            {"Label18", {93, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, black, Qt::AlignVCenter, true,
              u"月", "MenuMonth"},
             {"Label22", {9, 374, 0, 0}, FitsText, u"細明體", 16, false, false, QColor(0x00, 0xFF, 0xFF), centred, true,
              u"獅子座", ""},
@@ -127,7 +126,7 @@ private slots:
              true, u"", ""},
             {"day1", {18, 88, 40, 20}, Fixed, u"Arial", 19, true, false, black, Qt::AlignHCenter | Qt::AlignTop, false,
              u"12", "MenuMonth"},
-            {"Label9", {329, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, windowText, Qt::AlignVCenter, true,
+            {"Label9", {329, 14, 0, 0}, FitsText, u"微軟正黑體", 21, true, false, black, Qt::AlignVCenter, true,
              u"年", "MenuMonth"},
             {"lbl_NowDay", {323, 383, 65, 35}, Fixed, u"微軟正黑體", 16, true, false, red, centred, true, u"今天", ""},
             {"lbl_ChooseYear", {235, 8, 92, 38}, Fixed, u"Verdana", 32, true, false, blue, centred, true, u"2017",
@@ -607,6 +606,64 @@ private slots:
         QEvent event(QEvent::User);
         QCOMPARE(QCoreApplication::sendEvent(&object, &event), false);
         QCOMPARE(reported, QStringList{u"'x' is not a valid integer value"_qs});
+    }
+
+    // On a scaled screen (QT_SCALE_FACTOR; run at 1, 1.25, 1.5 and 2) the
+    // arrows are painted in the screen's pixels: a picture enlarged from 35 x
+    // 35 repeats whole rows and columns of pixels, a disc painted at the
+    // scale has hardly two neighbouring rows or columns alike across its
+    // middle (an enlarged one, one pair in five at 1.25, one in two at 2).
+    void arrowsAreSharpAtAnyScale()
+    {
+        auto d = OpenDialog(MakeDate(2017, 7, 23));
+        for (TBitBtn* button : d->findChildren<TBitBtn*>()) {
+            const QImage image = button->grab().toImage();
+            const qreal ratio = button->devicePixelRatioF();
+            QCOMPARE(image.width(), qRound(30 * ratio));
+            // The middle of the disc, 9 units each way.
+            const int middle = image.width() / 2, reach = static_cast<int>(9 * ratio);
+            int alikeColumns = 0, alikeRows = 0;
+            for (int a = middle - reach; a < middle + reach; ++a) {
+                bool columns = true, rows = true;
+                for (int b = middle - reach; b <= middle + reach; ++b) {
+                    columns = columns && image.pixel(a, b) == image.pixel(a + 1, b);
+                    rows = rows && image.pixel(b, a) == image.pixel(b, a + 1);
+                }
+                alikeColumns += columns;
+                alikeRows += rows;
+            }
+            const int lines = 2 * reach;
+            QVERIFY2(alikeColumns * 8 < lines && alikeRows * 8 < lines,
+                     qPrintable(button->objectName() + u": "_qs + QString::number(alikeColumns) + u" columns, "_qs +
+                                QString::number(alikeRows) + u" rows repeated"_qs));
+        }
+    }
+
+    // The header and footer bands' outlines on a scaled screen: as wide on
+    // every side (one pixel of the screen per unit, rounded), the corners
+    // black, the fill reaching the outline.
+    void bandOutlinesAtAnyScale()
+    {
+        auto d = OpenDialog(MakeDate(2017, 7, 23));
+        const QImage image = d->grab().toImage();
+        const qreal ratio = d->devicePixelRatioF();
+        const int line = std::max(1, qRound(ratio));
+        for (const TShape* band : {d->Shape1, d->shp1}) {
+            const QRect r(QPoint(qRound(band->x() * ratio), qRound(band->y() * ratio)),
+                          QPoint(std::min(qRound((band->x() + band->width()) * ratio), image.width()) - 1,
+                                 std::min(qRound((band->y() + band->height()) * ratio), image.height()) - 1));
+            const QColor fill = image.pixelColor(r.center());
+            const int midX = r.center().x(), midY = r.center().y();
+            // Pixels inward from each edge: `line` black ones, then the fill.
+            const QList<std::pair<QPoint, QPoint>> edges{{{r.left(), midY}, {1, 0}}, {{r.right(), midY}, {-1, 0}},
+                                                         {{midX, r.top()}, {0, 1}}, {{midX, r.bottom()}, {0, -1}}};
+            for (const auto& [start, step] : edges) {
+                for (int i = 0; i < line; ++i) QCOMPARE(image.pixelColor(start + step * i), QColor(Qt::black));
+                QCOMPARE(image.pixelColor(start + step * line), fill);
+            }
+            for (QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+                QCOMPARE(image.pixelColor(corner), QColor(Qt::black));
+        }
     }
 
     void showDateWinDoesNothing()

@@ -458,6 +458,39 @@ private slots:
 
     // Random events, seeded and replayable (MONKEY_SEED, MONKEY_EVENTS), each
     // window's own mix; after each the window must still show a whole page.
+    // Every text and the arrow buttons lie on colours of the design, so a dark
+    // theme's palette (light text on dark buttons and windows) changes no
+    // pixel of either window: on 23 July 2017, the screenshots in docs/.
+    void samePageUnderADarkPalette_data() { EachWindow(); }
+    void samePageUnderADarkPalette()
+    {
+        QFETCH(Window, window);
+        const QPalette light = QApplication::palette();
+        QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2A, 0x2A, 0x2A));
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                         QPalette::BrightText, QPalette::ToolTipText})
+            dark.setColor(role, QColor(0xEE, 0xEE, 0xEE));
+        dark.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+        dark.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+        QImage underLight, underDark;
+        {
+            auto w = Open(window, {2017, 7, 23});
+            underLight = w->Top().grab().toImage();
+        }
+        QApplication::setPalette(dark);
+        {
+            auto w = Open(window, {2017, 7, 23});
+            underDark = w->Top().grab().toImage();
+        }
+        QApplication::setPalette(light);
+        QVERIFY(!underLight.isNull());
+        QCOMPARE(underDark, underLight);
+        // Under the desktop's theme (run as well under GNOME's dark one), the
+        // same pixels as the screenshots in docs/, made without a theme.
+        const QImage screenshot(QStringLiteral(DOCS_DIR "/%1.png").arg(window == Window::Dialog ? u"test"_qs : u"touchcal"_qs));
+        QCOMPARE(underLight.convertToFormat(QImage::Format_RGB32), screenshot.convertToFormat(QImage::Format_RGB32));
+    }
+
     void monkey_data() { EachWindow(); }
     void monkey()
     {

@@ -1,7 +1,9 @@
 // Both windows name the user's stored anniversaries in a day's description
 // (screen reader, tooltip, Ctrl+C), and draw the same page as without them.
 #include <QClipboard>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
 
@@ -148,6 +150,51 @@ private slots:
         qInstallMessageHandler(previous);
         std::filesystem::remove(file_);
         QCOMPARE(AccessibleText(CellOf(w, midAutumn), QAccessible::Description), DescriptionOf(v, midAutumn));
+    }
+
+    // An anniversary's name is the user's text: the tooltip shows it as
+    // written, never as markup.
+    void tooltipShowsNamesAsWritten_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("names");
+        for (const auto& [name, variant] : {std::pair{"date dialog", PageVariant::Dialog}, {"touch calendar", PageVariant::Frame}}) {
+            const std::string n = name;
+            QTest::newRow((n + ", a tag").c_str()) << int(variant) << u"<b>表哥</b>生日"_qs;
+            QTest::newRow((n + ", an entity after a tag").c_str()) << int(variant) << u"<i>甲</i> 乙&amp;丙"_qs;
+            QTest::newRow((n + ", an escaped less-than").c_str()) << int(variant) << u"a&lt;b 生日"_qs;
+            QTest::newRow((n + ", a lone entity").c_str()) << int(variant) << u"甲&amp;乙"_qs;
+        }
+    }
+    void tooltipShowsNamesAsWritten()
+    {
+        QFETCH(int, variant);
+        QFETCH(QString, names);
+        const auto v = static_cast<PageVariant>(variant);
+        const QDate midAutumn(2026, 9, 25);
+        std::string lines;
+        for (const QString& name : names.split(u' ')) lines += name.toStdString() + "=8-15\n";
+        WriteFile(file_, lines);
+        Window w = Open(v, midAutumn);
+        TLabel* cell = CellOf(w, midAutumn, true);
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(cell, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        // What the tooltip's label shows: its text, read as its format says.
+        QLabel* tip = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"qtooltip_label"_qs && top->isVisible()) tip = qobject_cast<QLabel*>(top);
+        QVERIFY(tip);
+        QString shown = tip->text();
+        const bool rich = tip->textFormat() == Qt::RichText ||
+                          (tip->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown));
+        if (rich) {
+            QTextDocument document;
+            document.setHtml(shown);
+            shown = document.toPlainText();
+        }
+        QCOMPARE(shown, DescriptionOf(v, midAutumn) + u" "_qs + names);
+        QToolTip::hideText();
     }
 
     // The drawn page is the same pixel for pixel with anniversaries as without.

@@ -227,6 +227,20 @@ private slots:
         for (int size : {16, 22, 24, 32, 44, 48, 64}) QVERIFY(icon.availableSizes().contains(QSize(size, size)));
     }
 
+    // With no Chinese font installed (run as TrayTest.noChineseFont, under a
+    // fontconfig with DejaVu alone) the words face gives way to the number:
+    // a row of boxes says nothing.
+    void numberWhenNoFontHasTheWords()
+    {
+        if (!qEnvironmentVariableIsSet("LUNAR_TEST_NO_CJK_FONT")) QSKIP("needs a fontconfig without Chinese fonts");
+        for (bool festive : {false, true})
+            for (int size : {32, 48, 64}) {
+                const QImage words = DrawDayIcon(IconFace{u"15", u"十五", festive}, size);
+                QCOMPARE(words, DrawDayIcon(IconFace{u"15", u"", festive}, size));
+                QVERIFY(words != DrawDayIcon(IconFace{u"16", u"", festive}, size));
+            }
+    }
+
     void anniversaryWindow()
     {
         const std::filesystem::path file = AnniversaryFilePath();
