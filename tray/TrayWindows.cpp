@@ -282,7 +282,7 @@ AnniversaryWindow::AnniversaryWindow(std::filesystem::path file, QWidget* parent
     // The list's focus names the chosen anniversary: screen readers are told
     // that its item holds the focus (the list tells it only when the current
     // item changes while it has the focus), after the list's own focus.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != list_Anniversaries) return;
         QTimer::singleShot(0, this, [this] {
             const int row = list_Anniversaries->currentRow();
@@ -303,6 +303,15 @@ AnniversaryWindow::AnniversaryWindow(std::filesystem::path file, QWidget* parent
     picker->SetFromGregorian(CurrentDate());
     lbl_Explain->setText(picker->Explain(CurrentDate()));
     Reload();
+}
+
+AnniversaryWindow::~AnniversaryWindow()
+{
+    // The children go after this class: their last signals (a field's
+    // editingFinished as its focus goes, the application's focus change)
+    // must not reach the handlers here.
+    disconnect(focusWatch_);
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void AnniversaryWindow::showEvent(QShowEvent* event)

@@ -75,6 +75,7 @@ class AnniversaryWindow : public QWidget {
     Q_OBJECT
 public:
     explicit AnniversaryWindow(std::filesystem::path file, QWidget* parent = nullptr);
+    ~AnniversaryWindow() override;
     // Reads the file again and shows it.
     void Reload();
 
@@ -97,6 +98,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The application's focus changes, watched while the window stands.
+    QMetaObject::Connection focusWatch_;
     void Add();
     void Remove();
     void Undo();
