@@ -1,7 +1,5 @@
 #include "MonthPage.h"
 
-#include <ranges>
-
 #include "VariantRules.h"
 
 namespace {
@@ -43,7 +41,9 @@ void ApplyCaptionRules(DayCell& cell, PageVariant variant, const MonthPage& page
     const LunarExtent extent = page.Extent;
     if (cell.LunarText == u"初一")
         Caption(cell, LunarMonthName(cellDate, extent), EncodeColour(variant, rules.Colours.LunarMonthStart));
-    for (const HolidayList& list : rules.Holidays | std::views::reverse) {
+    // The lists in reverse: the first list's caption is the one left standing.
+    for (auto it = rules.Holidays.rbegin(); it != rules.Holidays.rend(); ++it) {
+        const HolidayList& list = *it;
         std::u16string name = list.Name(false, day, composed);
         if (name.size() < list.CaptionFrom) continue;
         if (rules.SizesCaptions) cell.LunarSize = name.size() > 3 ? rules.LongCaptionSize : page.Template.LunarSize;
