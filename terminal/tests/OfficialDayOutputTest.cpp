@@ -11,6 +11,7 @@
 
 #include "DayText.h"
 #include "Lunarcal.h"
+#include "OwnFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,22 +19,7 @@ namespace {
 
 // The imported years of every test here, and of every lunarcal the tests run,
 // lie in a folder of this program's own, never the user's.
-struct OwnData {
-    fs::path Folder;
-    OwnData()
-    {
-        char pattern[] = "/tmp/lunarcal-data-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        Folder = pattern;
-        setenv("XDG_DATA_HOME", pattern, 1);
-    }
-    ~OwnData()
-    {
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
-    }
-};
-const OwnData ownData;
+const OwnFolder ownData("XDG_DATA_HOME");
 const fs::path Imported = ownData.Folder / "lunar-calendar/official-days";
 
 struct Outcome {

@@ -15,6 +15,7 @@
 #include "AnniversaryStore.h"
 #include "IcsExport.h"
 #include "Lunarcal.h"
+#include "OwnFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,22 +23,7 @@ namespace {
 
 // Every test of this program, and every lunarcal it starts, reads a
 // configuration folder of its own, never the user's; it goes when the program ends.
-struct OwnConfiguration {
-    fs::path Folder;
-    OwnConfiguration()
-    {
-        char pattern[] = "/tmp/lunarcal-config-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        Folder = pattern;
-        setenv("XDG_CONFIG_HOME", pattern, 1);
-    }
-    ~OwnConfiguration()
-    {
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
-    }
-};
-const OwnConfiguration ownConfiguration;
+const OwnFolder ownConfiguration("XDG_CONFIG_HOME");
 
 std::string ReadText(const fs::path& file)
 {
