@@ -143,14 +143,18 @@ const OfficialYear* OfficialCalendar::Year(int year)
     }
     if (!found->second) return nullptr;
     last_ = &*found->second;
+    lastFirst_ = MakeDate(static_cast<std::uint16_t>(year), 1, 1);
     return last_;
 }
 
 OfficialMark OfficialCalendar::Mark(TDateTime date)
 {
-    const OfficialYear* year = Year(DateYear(date));
+    // A page asks day after day of the same year: the year asked for last, without splitting the date.
+    const OfficialYear* year = last_ != nullptr && date >= lastFirst_ && date < lastFirst_ + static_cast<double>(last_->DayCount())
+                                   ? last_
+                                   : Year(DateYear(date));
     if (year == nullptr) return OfficialMark::None;
-    const auto index = static_cast<std::size_t>(date - MakeDate(static_cast<std::uint16_t>(year->Year), 1, 1));
+    const auto index = static_cast<std::size_t>(date - lastFirst_);
     OfficialDay day;
     day.DayOff = year->DaysOff.at(index);
     return OfficialMarkOf(day, date);

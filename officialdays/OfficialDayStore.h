@@ -50,6 +50,7 @@ private:
     std::vector<std::string> folders_;
     std::map<int, std::optional<OfficialYear>> years_;
     const OfficialYear* last_ = nullptr;  // the year asked for last
+    TDateTime lastFirst_ = 0;             // and its 1 January
     std::vector<std::string> problems_;
 };
 

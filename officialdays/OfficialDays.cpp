@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Arguments.h"
 
@@ -141,6 +142,84 @@ bool ControlIn(std::u16string_view text)
     return false;
 }
 
+// A year as the portal writes it, read in one pass: an optional header, then
+// one line a day in date order, `YYYYMMDD,星期,0|2[,備註]`, CRLF or LF, in
+// UTF-8. Anything else (another order, quotes, spaces, Big5, a fault) gives
+// nothing, and the careful reading below decides; what this pass accepts, that
+// one accepts alike, so a month page's start reads its year in a few
+// instructions a day rather than a few hundred.
+std::optional<OfficialYear> ReadPlainYear(std::string_view bytes)
+{
+    std::size_t start = 0;
+    const auto nextLine = [&]() -> std::optional<std::string_view> {
+        while (start < bytes.size()) {
+            std::size_t end = bytes.find('\n', start);
+            if (end == std::string_view::npos) end = bytes.size();
+            std::string_view line = bytes.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (!line.empty()) return line;
+        }
+        return std::nullopt;
+    };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::optional<std::string_view> line = nextLine();
+    if (!line) return std::nullopt;
+    if (!digit(line->front())) {
+        // The header, held to the careful reading's own test.
+        std::size_t bad = 0;
+        std::vector<std::string_view> f;
+        std::vector<std::string> unquoted;
+        const std::string_view header = Trimmed(*line);
+        if (header.size() != line->size() || header.find('"') != std::string_view::npos ||
+            header.find('<') != std::string_view::npos || !IsUtf8(header, bad))
+            return std::nullopt;
+        Fields(header, f, unquoted);
+        if (f.size() < 3 || (f[0].size() == 8 && AllDigits(f[0]))) return std::nullopt;
+        line = nextLine();
+    }
+    if (!line || line->size() < 8 || !std::all_of(line->begin(), line->begin() + 8, digit)) return std::nullopt;
+
+    OfficialYear year;
+    year.Year = Number(line->substr(0, 4));
+    if (year.Year < 1 || line->substr(4, 4) != "0101") return std::nullopt;
+    const bool leap = IsLeapGregorianYear(static_cast<unsigned>(year.Year));
+    year.DaysOff.assign(leap ? 366 : 365, false);
+    std::size_t weekday = static_cast<std::size_t>(WeekdayNumber(MakeDate(static_cast<std::uint16_t>(year.Year), 1, 1)) - 1);
+    int month = 1, day = 1;
+    char due[8];  // YYYYMMDD of the day due next
+    std::memcpy(due, line->data(), 8);
+    std::size_t index = 0;
+    for (; line; line = nextLine(), ++index) {
+        if (index == year.DaysOff.size()) return std::nullopt;  // a day more than the year has
+        const std::string_view l = *line;
+        if (l.size() < 14 || std::memcmp(l.data(), due, 8) != 0 || l[8] != ',' ||
+            std::memcmp(l.data() + 9, WeekdayNames[weekday].data(), 3) != 0 || l[12] != ',' ||
+            (l[13] != '0' && l[13] != '2'))
+            return std::nullopt;
+        year.DaysOff[index] = l[13] == '2';
+        if (l.size() > 14) {
+            if (l[14] != ',') return std::nullopt;
+            const std::string_view name = l.substr(15);
+            if (!name.empty()) {
+                std::size_t bad = 0;
+                if (name.find_first_of(",\"") != std::string_view::npos || Trimmed(name).size() != name.size() ||
+                    !IsUtf8(name, bad))
+                    return std::nullopt;
+                std::u16string text = FromUtf8(name);
+                if (ControlIn(text) || text.size() > MaxNameLength) return std::nullopt;
+                year.Names.emplace_back(static_cast<std::uint16_t>(index), std::move(text));
+            }
+        }
+        weekday = weekday == 6 ? 0 : weekday + 1;
+        if (++day > MonthDays[leap][month - 1]) day = 1, ++month;
+        due[4] = static_cast<char>('0' + month / 10), due[5] = static_cast<char>('0' + month % 10);
+        due[6] = static_cast<char>('0' + day / 10), due[7] = static_cast<char>('0' + day % 10);
+    }
+    if (index != year.DaysOff.size()) return std::nullopt;
+    return year;
+}
+
 }  // namespace
 
 OfficialYearReading ReadOfficialYear(std::string_view bytes)
@@ -149,6 +228,7 @@ OfficialYearReading ReadOfficialYear(std::string_view bytes)
         return OfficialYearReading{std::nullopt, {static_cast<int>(line), std::move(text)}};
     };
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (std::optional<OfficialYear> plain = ReadPlainYear(bytes)) return {std::move(plain), {}};
     std::size_t bad = 0;
     std::string converted;
     if (!IsUtf8(bytes, bad)) {

@@ -127,7 +127,7 @@ bool Wide(char32_t c)
 }
 
 // The longest beginning of the text that takes at most `width` columns.
-std::string CutToWidth(std::string_view text, std::size_t width)
+std::string_view CutToWidth(std::string_view text, std::size_t width)
 {
     std::size_t used = 0, i = 0;
     while (i < text.size()) {
@@ -139,15 +139,35 @@ std::string CutToWidth(std::string_view text, std::size_t width)
         used += w;
         i = next;
     }
-    return std::string(text.substr(0, i));
+    return text.substr(0, i);
 }
 
-std::string Centred(const std::string& text, std::size_t width)
+// The text centred in `width` columns, after `out` (as it stands where wider).
+void AppendCentred(std::string& out, std::string_view text, std::size_t width)
 {
     const std::size_t w = DisplayWidth(text);
-    if (w >= width) return text;
+    if (w >= width) {
+        out += text;
+        return;
+    }
     const std::size_t left = (width - w) / 2;
-    return std::string(left, ' ') + text + std::string(width - w - left, ' ');
+    out.append(left, ' ').append(text).append(width - w - left, ' ');
+}
+
+std::string Centred(std::string_view text, std::size_t width)
+{
+    std::string centred;
+    AppendCentred(centred, text, width);
+    return centred;
+}
+
+// A page's text (mostly ASCII digits, else CJK) after `out`.
+void AppendUtf8(std::string& out, std::u16string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+        for (char16_t c : text) out += static_cast<char>(c);
+    else
+        out += ToUtf8(text);
 }
 
 std::string TrimEnd(std::string s)
@@ -182,14 +202,27 @@ std::string Foreground(Rgba c, Rgba plain = {})
 constexpr const char* Reset = "\x1b[0m";
 constexpr const char* BoxBackground = "\x1b[7m";  // the selection box: reverse video, in the terminal's colours
 
-// The date of a shown cell of a composed page; nothing for an empty one.
-std::optional<TDateTime> CellDate(const MonthPage& page, int i)
-{
-    const DayCell& c = page.Cell(i);
-    if (!c.Visible || !page.Composed) return std::nullopt;
-    return MakeDate(static_cast<std::uint16_t>(ParseInteger(page.YearText)),
-                    static_cast<std::uint16_t>(ParseInteger(page.MonthText)), static_cast<std::uint16_t>(ParseInteger(c.DayText)));
-}
+// The dates of a composed page's shown cells, its header read once.
+class PageDates {
+public:
+    explicit PageDates(const MonthPage& page) : page_(page)
+    {
+        if (page.Composed)
+            dayZero_ = MakeDate(static_cast<std::uint16_t>(ParseInteger(page.YearText)),
+                                static_cast<std::uint16_t>(ParseInteger(page.MonthText)), 1) - 1;
+    }
+    // The date of cell i; nothing for an empty one.
+    std::optional<TDateTime> operator()(int i) const
+    {
+        const DayCell& c = page_.Cell(i);
+        if (!c.Visible || !page_.Composed) return std::nullopt;
+        return dayZero_ + ParseInteger(c.DayText);
+    }
+
+private:
+    const MonthPage& page_;
+    TDateTime dayZero_ = 0;  // the day before the month's first
+};
 
 // The office calendar's 休 (red) and 班 (cyan) in the terminal's own colours,
 // then back to `after`.
@@ -201,15 +234,20 @@ std::string MarkColoured(const std::string& text, const std::string& mark, bool 
 }
 
 // The day's number centred as without a mark, the mark after it where the
-// room on its right allows, else the two centred together.
-std::string MarkedDay(const std::string& day, const std::string& mark, std::size_t cellWidth)
+// room on its right allows, else the two centred together; after `out`.
+void AppendMarkedDay(std::string& out, std::string_view day, std::string_view mark, std::size_t cellWidth)
 {
-    const std::string centred = Centred(day, cellWidth);
-    const std::size_t right = cellWidth - std::min(cellWidth, DisplayWidth(day) + (cellWidth - DisplayWidth(day)) / 2);
-    if (mark.empty()) return centred;
-    if (right >= DisplayWidth(mark))
-        return centred.substr(0, centred.size() - right) + mark + std::string(right - DisplayWidth(mark), ' ');
-    return Centred(day + mark, cellWidth);
+    const std::size_t dayWidth = DisplayWidth(day), markWidth = DisplayWidth(mark);
+    if (mark.empty() || dayWidth >= cellWidth) {
+        AppendCentred(out, mark.empty() ? std::string(day) : std::string(day) + std::string(mark), cellWidth);
+        return;
+    }
+    const std::size_t left = (cellWidth - dayWidth) / 2, right = cellWidth - dayWidth - left;
+    if (right < markWidth) {
+        AppendCentred(out, std::string(day) + std::string(mark), cellWidth);
+        return;
+    }
+    out.append(left, ' ').append(day).append(mark).append(right - markWidth, ' ');
 }
 
 // "2026-W53": the ISO 8601 week as strftime's "%G-W%V" writes it.
@@ -263,6 +301,8 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
     for (int i = 1; i <= CellCount; ++i)
         if (page.Cell(i).Visible) slots.at(static_cast<std::size_t>(i - 1 + shift)) = i;
 
+    const PageDates cellDate(page);
+    std::string day, dayText, captionText, lunar;  // a cell's parts, their room kept from cell to cell
     for (std::size_t row = 0; row < 7; ++row) {
         std::string days, captions = margin;
         std::optional<TDateTime> monday;
@@ -271,25 +311,32 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
             const int i = slots[row * 7 + column];
             any = any || i != 0;
             if (i == 0) {
-                days += std::string(cellWidth, ' ');
-                captions += std::string(cellWidth, ' ');
+                days.append(cellWidth, ' ');
+                captions.append(cellWidth, ' ');
                 continue;
             }
-            if (const auto date = CellDate(page, i); date && !monday)
-                monday = *date - static_cast<double>(column) + (weeks.MondayFirst ? 0 : 1);
+            const std::optional<TDateTime> date = cellDate(i);
+            if (date && !monday) monday = *date - static_cast<double>(column) + (weeks.MondayFirst ? 0 : 1);
             const DayCell& cell = page.Cell(i);
             const bool chosen = marked == i;
-            std::string day = ToUtf8(cell.DayText);
-            if (chosen) day = "[" + day + "]";
+            day.clear();
+            if (chosen) day += '[';
+            AppendUtf8(day, cell.DayText);
+            if (chosen) day += ']';
             // 休 or 班 beside the number; where the brackets leave no room (today in the
             // year view), in place of the caption.
-            const std::optional<TDateTime> date = official != nullptr ? CellDate(page, i) : std::nullopt;
-            const std::string mark = date ? OfficialMarkOn(official, *date) : std::string();
+            const std::string mark = date && official != nullptr ? OfficialMarkOn(official, *date) : std::string();
             const bool markBeside = DisplayWidth(day) + DisplayWidth(mark) <= cellWidth;
-            const std::string dayText = MarkedDay(day, markBeside ? mark : "", cellWidth);
-            const std::string captionText =
-                markBeside ? Centred(CutToWidth(ToUtf8(cell.LunarText), cellWidth - 1), cellWidth)
-                           : Centred(mark, cellWidth);
+            dayText.clear();
+            AppendMarkedDay(dayText, day, markBeside ? mark : "", cellWidth);
+            captionText.clear();
+            if (markBeside) {
+                lunar.clear();
+                AppendUtf8(lunar, cell.LunarText);
+                AppendCentred(captionText, CutToWidth(lunar, cellWidth - 1), cellWidth);
+            } else {
+                AppendCentred(captionText, mark, cellWidth);
+            }
             if (colour) {
                 const std::string bg = chosen ? BoxBackground : "";
                 const std::string dayColour =
@@ -322,12 +369,14 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
 std::string DoubtLine(std::span<const MonthPage> pages)
 {
     std::u16string days;
-    for (const MonthPage& page : pages)
+    for (const MonthPage& page : pages) {
+        const PageDates cellDate(page);
         for (int i = 1; i <= CellCount; ++i)
-            if (const auto date = CellDate(page, i); date && IsDoubtfulDay(*date, Extent)) {
+            if (const auto date = cellDate(i); date && IsDoubtfulDay(*date, Extent)) {
                 if (!days.empty()) days += u"、";
                 days += IntegerText(DateMonth(*date)) + u"月" + IntegerText(DateDay(*date)) + u"日";
             }
+    }
     if (days.empty()) return {};
     return ToUtf8(u"日期存疑：" + days + u"（" + std::u16string(DoubtReason) + u"）");
 }
@@ -373,11 +422,12 @@ Json PageObject(const MonthPage& page, PageVariant variant, OfficialCalendar* of
                     {"offset_x", page.Box.OffsetX},
                     {"offset_y", page.Box.OffsetY}};
     Json cells = Json::array();
+    const PageDates cellDate(page);
     for (int i = 1; i <= CellCount; ++i) {
         const DayCell& c = page.Cell(i);
         Json cell;
         cell["index"] = i;
-        const std::optional<TDateTime> date = CellDate(page, i);
+        const std::optional<TDateTime> date = cellDate(i);
         cell["date"] = date ? Json(DateText(*date)) : Json(nullptr);
         cell["visible"] = c.Visible;
         cell["day_text"] = ToUtf8(c.DayText);
@@ -612,6 +662,10 @@ std::size_t DisplayWidth(std::string_view utf8)
     std::size_t width = 0, i = 0;
     char32_t c;
     while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {  // most of a page: digits, spaces
+            ++width, ++i;
+            continue;
+        }
         DecodeUtf8(utf8, i, c);
         width += Wide(c) ? 2 : 1;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -156,6 +157,48 @@ TEST(OfficialYearEncodings, SamplesAndLineEnds)
     }
     EXPECT_NE(FileBytes(std::string(OFFICIAL_DAYS_SAMPLES) + "/2019-big5.csv").find("\xA4\x47"), std::string::npos)
         << "the sample is Big5 (二 is A4 47)";
+}
+
+// The portal's plain layout is read in one pass, every other layout with more
+// care: a year reads alike whichever way its lines are laid out.
+TEST(OfficialYearLayouts, EveryLayoutReadsAlike)
+{
+    std::string lf = Shipped(2024);  // a leap year, with make-up days and names
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+    const std::vector<std::string> lines = Lines(lf);
+    const auto changed = [&](auto change) {
+        std::vector<std::string> l = lines;
+        change(l);
+        return Joined(l);
+    };
+    const auto eachDay = [&](auto change) {
+        return changed([&](auto& l) {
+            for (std::size_t i = 1; i < l.size(); ++i) change(l[i]);
+        });
+    };
+    struct Row {
+        const char* what;
+        std::string bytes;
+    } rows[] = {
+        {"as shipped", lf},
+        {"no header", changed([](auto& l) { l.erase(l.begin()); })},
+        {"days in reverse order", changed([](auto& l) { std::reverse(l.begin() + 1, l.end()); })},
+        {"blank lines between days", eachDay([](std::string& s) { s += "\n\r"; })},
+        {"spaces around the fields", eachDay([](std::string& s) {
+             for (std::size_t at = s.find(','); at != std::string::npos; at = s.find(',', at + 3)) s.replace(at, 1, " , ");
+         })},
+        {"a field more after each day", eachDay([](std::string& s) { s += ","; })},
+        {"wide spaces around the names", eachDay([](std::string& s) {
+             s = s.substr(0, 15) + "\u3000" + s.substr(15) + "\u3000";
+         })},
+        {"a header of other words", changed([](auto& l) { l[0] = "date,weekday,holiday,note"; })},
+    };
+    const OfficialYear expected = Read(Shipped(2024));
+    ASSERT_FALSE(expected.Names.empty());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(Same(Read(r.bytes), expected));
+    }
 }
 
 // What a user may save by mistake, and what a reissue may get wrong: one line
