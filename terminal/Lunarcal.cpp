@@ -364,19 +364,21 @@ std::vector<std::string> MonthBlock(const MonthPage& page, PageVariant variant, 
     return lines;
 }
 
+// A page's doubtful days after `days`: "9月28日、9月29日".
+void AppendDoubtfulDays(const MonthPage& page, std::u16string& days)
+{
+    const PageDates cellDate(page);
+    for (int i = 1; i <= CellCount; ++i)
+        if (const auto date = cellDate(i); date && IsDoubtfulDay(*date, Extent)) {
+            if (!days.empty()) days += u"、";
+            days += IntegerText(DateMonth(*date)) + u"月" + IntegerText(DateDay(*date)) + u"日";
+        }
+}
+
 // The line under the grids that names their doubtful days: "日期存疑：
 // 9月28日、9月29日（…）"; empty when they have none.
-std::string DoubtLine(std::span<const MonthPage> pages)
+std::string DoubtLine(const std::u16string& days)
 {
-    std::u16string days;
-    for (const MonthPage& page : pages) {
-        const PageDates cellDate(page);
-        for (int i = 1; i <= CellCount; ++i)
-            if (const auto date = cellDate(i); date && IsDoubtfulDay(*date, Extent)) {
-                if (!days.empty()) days += u"、";
-                days += IntegerText(DateMonth(*date)) + u"月" + IntegerText(DateDay(*date)) + u"日";
-            }
-    }
     if (days.empty()) return {};
     return ToUtf8(u"日期存疑：" + days + u"（" + std::u16string(DoubtReason) + u"）");
 }
@@ -536,22 +538,25 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
     const TDateTime today = Today(err);
     const int year = o.Year ? *o.Year : DateYear(today);
     const bool thisYear = DateYear(today) == year;
-    std::vector<MonthPage> pages;
-    std::vector<int> marked;
-    pages.reserve(12);  // no regrowth: each page is 4 KiB, and fresh heap pages are page faults
-    for (int month = 1; month <= 12; ++month) {
+    // One page turned from month to month, as the windows turn theirs: a page
+    // is 4 KiB, and each fresh heap page costs a page fault.
+    MonthPage page = NewMonthPage(o.Variant);
+    page.Extent = Extent;
+    // The month's page, today chosen in today's month; the cell in brackets (0: none).
+    const auto turnTo = [&](int month) {
         const bool todaysMonth = thisYear && DateMonth(today) == month;
-        MonthPage page = NewMonthPage(o.Variant);
-        page.Extent = Extent;
         ComposePage(page, o.Variant,
                     todaysMonth ? today : MakeDate(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month), 1));
-        marked.push_back(todaysMonth ? page.Box.Cell : 0);
-        pages.push_back(std::move(page));
-    }
+        return todaysMonth ? page.Box.Cell : 0;
+    };
     if (o.Json) {
         out << "[\n";
-        for (std::size_t i = 0; i < pages.size(); ++i)
-            out << PageText(PageObject(pages[i], o.Variant, official), "  ") << (i + 1 < pages.size() ? "," : "") << "\n";
+        for (int month = 1; month <= 12; ++month) {
+            page = NewMonthPage(o.Variant);  // a turned page keeps its hidden cells' texts, which JSON shows
+            page.Extent = Extent;
+            turnTo(month);
+            out << PageText(PageObject(page, o.Variant, official), "  ") << (month < 12 ? "," : "") << "\n";
+        }
         out << "]\n";
         return 0;
     }
@@ -561,13 +566,15 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
     const std::size_t width = blockWidth * static_cast<std::size_t>(perRow) + YearGap * static_cast<std::size_t>(perRow - 1);
     const std::string heading = std::to_string(year) + " 年";
     out << (colour ? "\x1b[1m" : "") << TrimEnd(Centred(heading, width)) << (colour ? Reset : "") << "\n";
+    std::u16string doubtful;
     for (int first = 0; first < 12; first += perRow) {
         std::vector<std::vector<std::string>> blocks;
         std::size_t height = 0;
         for (int m = first; m < first + perRow; ++m) {
-            blocks.push_back(MonthBlock(pages[static_cast<std::size_t>(m)], o.Variant, colour, CompactCell,
-                                        std::to_string(m + 1) + " 月", marked[static_cast<std::size_t>(m)], weeks,
-                                        official));
+            const int marked = turnTo(m + 1);
+            blocks.push_back(
+                MonthBlock(page, o.Variant, colour, CompactCell, std::to_string(m + 1) + " 月", marked, weeks, official));
+            AppendDoubtfulDays(page, doubtful);
             height = std::max(height, blocks.back().size());
         }
         out << "\n";
@@ -580,7 +587,7 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
             out << TrimEnd(text) << "\n";
         }
     }
-    if (const std::string doubt = DoubtLine(pages); !doubt.empty()) out << "\n" << doubt << "\n";
+    if (const std::string doubt = DoubtLine(doubtful); !doubt.empty()) out << "\n" << doubt << "\n";
     return 0;
 }
 
@@ -907,7 +914,9 @@ std::string RenderPageText(const MonthPage& page, PageVariant variant, bool colo
         out << TrimEnd(line) << "\n";
     out << "\n" << ToUtf8(page.StarSignLine) << "\n" << ToUtf8(page.ChineseDateLine) << "\n"
         << ToUtf8(page.FestivalLine) << "\n";
-    if (const std::string doubt = DoubtLine({&page, 1}); !doubt.empty()) out << doubt << "\n";
+    std::u16string doubtful;
+    AppendDoubtfulDays(page, doubtful);
+    if (const std::string doubt = DoubtLine(doubtful); !doubt.empty()) out << doubt << "\n";
     return out.str();
 }
 
