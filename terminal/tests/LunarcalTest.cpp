@@ -478,6 +478,18 @@ TEST(LunarcalProcess, ExitStatusAndStreams)
     const RunResult plain = run("2017-07");  // not a terminal: no colour
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+    // Beyond the tables the program computes the sky with the maths library it
+    // loads when first needed: to the byte what the library computes here.
+    for (const char* args : {"--json 2088-06", "--json --day 2057-09-28", "--lunar 2099-L2-15"}) {
+        SCOPED_TRACE(args);
+        std::vector<std::string> words;
+        std::istringstream in(args);
+        for (std::string w; in >> w;) words.push_back(w);
+        const RunResult program = run(args), library = RunInProcess(words);
+        EXPECT_EQ(program.status, 0);
+        EXPECT_EQ(program.err, "");
+        EXPECT_EQ(program.out, library.out);
+    }
 }
 
 
