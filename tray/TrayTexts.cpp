@@ -163,7 +163,12 @@ std::vector<std::u16string> ReminderLines(TDateTime day, const AnniversaryFile& 
                             LunarDateWords(entry.Day) + u"）");
     }
     if (official != nullptr)
-        if (std::u16string notice = TomorrowNotice(day, *official); !notice.empty()) lines.push_back(std::move(notice));
+        if (std::u16string notice = TomorrowNotice(day, *official); !notice.empty()) {
+            // "明天放假：中秋節" says all "明天是中秋節" says: one line, not both.
+            constexpr std::u16string_view off = u"明天放假：";
+            if (notice.starts_with(off)) std::erase(lines, u"明天是" + notice.substr(off.size()));
+            lines.push_back(std::move(notice));
+        }
     return lines;
 }
 

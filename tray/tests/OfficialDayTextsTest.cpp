@@ -54,6 +54,27 @@ TEST(OfficialDayTexts, TheDayBefore)
     }
 }
 
+// The eve of a festival that is a day off says it once, as the day off; a day
+// off of another name leaves the festivals' own lines.
+TEST(OfficialDayTexts, TheEveOfAFestivalOff)
+{
+    AnniversaryFile list;
+    list.RemindDays = 1;
+    struct Row {
+        TDateTime today;
+        std::vector<std::u16string> lines;
+    } rows[] = {
+        {Day(2025, 10, 5), {u"明天放假：中秋節"}},
+        {Day(2026, 9, 24), {u"明天放假：中秋節"}},
+        {Day(2025, 4, 3), {u"明天是清明", u"明天放假：兒童節及民族掃墓節"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(ToUtf8(FormatDatePattern(u"yyyy-mm-dd", FormatSettings, r.today)));
+        EXPECT_EQ(ReminderLines(r.today, list, &ShippedYears()), r.lines);
+    }
+    EXPECT_EQ(ReminderLines(Day(2026, 9, 24), list), std::vector<std::u16string>{u"明天是中秋節"});  // no data: as before
+}
+
 // Every day of 2017-2027: the day before each weekday off and each make-up
 // workday has its notice, and no other day has one.
 TEST(OfficialDayTexts, EveryShippedDayBefore)
