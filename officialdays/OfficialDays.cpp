@@ -224,11 +224,17 @@ std::optional<OfficialYear> ReadPlainYear(std::string_view bytes)
 
 OfficialYearReading ReadOfficialYear(std::string_view bytes)
 {
+    if (std::optional<OfficialYear> plain = ReadPlainYear(bytes.substr(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0)))
+        return {std::move(plain), {}};
+    return ReadOfficialYearCarefully(bytes);
+}
+
+OfficialYearReading ReadOfficialYearCarefully(std::string_view bytes)
+{
     const auto fail = [](std::size_t line, std::string text) {
         return OfficialYearReading{std::nullopt, {static_cast<int>(line), std::move(text)}};
     };
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (std::optional<OfficialYear> plain = ReadPlainYear(bytes)) return {std::move(plain), {}};
     std::size_t bad = 0;
     std::string converted;
     if (!IsUtf8(bytes, bad)) {

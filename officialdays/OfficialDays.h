@@ -49,6 +49,10 @@ struct OfficialYearReading {
 
 // The whole file's bytes, as the portal writes them.
 OfficialYearReading ReadOfficialYear(std::string_view bytes);
+// The careful reading alone, which ReadOfficialYear leaves the files to that
+// its one pass over the portal's plain layout does not take. The two agree on
+// every file that pass takes (the tests and a fuzzer compare them).
+OfficialYearReading ReadOfficialYearCarefully(std::string_view bytes);
 
 // The day of a year read, for a date within that year.
 OfficialDay OfficialDayOn(const OfficialYear& year, TDateTime date);

@@ -198,6 +198,9 @@ TEST(OfficialYearLayouts, EveryLayoutReadsAlike)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         EXPECT_TRUE(Same(Read(r.bytes), expected));
+        const OfficialYearReading careful = ReadOfficialYearCarefully(r.bytes);
+        ASSERT_TRUE(careful.Year);
+        EXPECT_TRUE(Same(*careful.Year, expected));
     }
 }
 
