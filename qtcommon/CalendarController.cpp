@@ -152,10 +152,11 @@ QString CalendarController::WhyNothingMoved(Step step, TDateTime chosen)
     switch (step) {
     case Step::Other: return {};
     case Step::Today:
-    case Step::TodaysMonth:
-        if (SplitDate(CurrentDate()).Year == day.Year && SplitDate(CurrentDate()).Month == day.Month)
-            return SplitDate(CurrentDate()).Day == day.Day ? u"已是今天"_qs : u"已是本月"_qs;
-        return {};
+    case Step::TodaysMonth: {
+        const DateParts today = SplitDate(CurrentDate());
+        if (today.Year != day.Year || today.Month != day.Month) return {};
+        return today.Day == day.Day ? u"已是今天"_qs : u"已是本月"_qs;
+    }
     case Step::DayBack:
         return day.Year <= FirstNavigableYear ? u"已到 "_qs + year(FirstNavigableYear) + u" 年初"_qs : QString();
     case Step::DayOn:
