@@ -75,6 +75,7 @@ void CalendarController::CreateDayCells(int rowPitch)
     MakeCells(rowPitch);
     DescribeDayCells(Page, Variant, DayLabels, LunarLabels);
     Days = new DayGrid(layout_.Cells, Page, DayLabels, LunarLabels, layout_.Box);
+    AttachMenusToDays(*Days, {MonthMenu, YearMenu});
     if (layout_.Cells->isVisible()) Days->show();
 }
 
@@ -118,7 +119,7 @@ void CalendarController::MakeCells(int rowPitch)
 }
 
 template <typename Operation>
-void CalendarController::Navigate(Operation operation)
+void CalendarController::Navigate(Operation operation, Step step)
 {
     // The page reads its template values from the template labels.
     if (layout_.DayTemplate) {
@@ -132,19 +133,49 @@ void CalendarController::Navigate(Operation operation)
     const std::optional<TDateTime> chosen = ChosenDate(Page);
     RunReportingFailures(operation);
     ShowPage();
-    if (!chosen || !Days || ChosenDate(Page) == chosen) return;
+    if (!chosen || !Days) return;
+    // A step that moved nothing says why (at the ends of the years shown, on today).
+    if (ChosenDate(Page) == chosen) {
+        if (const QString why = WhyNothingMoved(step, *chosen); !why.isEmpty()) Status->Announce(why);
+        return;
+    }
     // Screen readers hear the new day: on the focused day, or from the
     // status line while another control has the focus.
     if (Days->hasFocus()) Days->AnnounceChosenDay();
     else if (TLabel* day = DayLabels[static_cast<std::size_t>(Page.Box.Cell)]; day->Describe) Status->Announce(day->Describe());
 }
 
+QString CalendarController::WhyNothingMoved(Step step, TDateTime chosen)
+{
+    const auto year = [](std::uint16_t y) { return QString::number(y); };
+    const DateParts day = SplitDate(chosen);
+    switch (step) {
+    case Step::Other: return {};
+    case Step::Today:
+    case Step::TodaysMonth: {
+        const DateParts today = SplitDate(CurrentDate());
+        if (today.Year != day.Year || today.Month != day.Month) return {};
+        return today.Day == day.Day ? u"已是今天"_qs : u"已是本月"_qs;
+    }
+    case Step::DayBack:
+        return day.Year <= FirstNavigableYear ? u"已到 "_qs + year(FirstNavigableYear) + u" 年初"_qs : QString();
+    case Step::DayOn:
+        return day.Year >= LastNavigableYear ? u"已到 "_qs + year(LastNavigableYear) + u" 年底"_qs : QString();
+    case Step::YearBack:
+        return day.Year <= FirstNavigableYear ? u"已是最早的一年（"_qs + year(FirstNavigableYear) + u" 年）"_qs
+                                              : QString();
+    case Step::YearOn:
+        return day.Year >= LastNavigableYear ? u"已是最後一年（"_qs + year(LastNavigableYear) + u" 年）"_qs : QString();
+    }
+    return {};
+}
+
 void CalendarController::StartAt(TDateTime date) { Navigate([&] { ::StartAt(Page, Variant, Cursor, date); }); }
 void CalendarController::PriorMonth() { Navigate([this] { ::PriorMonth(Page, Variant, Cursor); }); }
 void CalendarController::NextMonth() { Navigate([this] { ::NextMonth(Page, Variant, Cursor); }); }
-void CalendarController::PriorYear() { Navigate([this] { ::PriorYear(Page, Variant, Cursor); }); }
-void CalendarController::NextYear() { Navigate([this] { ::NextYear(Page, Variant, Cursor); }); }
-void CalendarController::PresentDay() { Navigate([this] { ::PresentDay(Page, Variant, Cursor); }); }
+void CalendarController::PriorYear() { Navigate([this] { ::PriorYear(Page, Variant, Cursor); }, Step::YearBack); }
+void CalendarController::NextYear() { Navigate([this] { ::NextYear(Page, Variant, Cursor); }, Step::YearOn); }
+void CalendarController::PresentDay() { Navigate([this] { ::PresentDay(Page, Variant, Cursor); }, Step::TodaysMonth); }
 
 void CalendarController::PickMonth(const QAction& item)
 {
@@ -200,13 +231,17 @@ CalendarActions CalendarController::KeyActions()
             [this] { NextMonth(); },
             [this] { PriorYear(); },
             [this] { NextYear(); },
-            [this] { Navigate([this] { ChooseToday(Page, Variant, Cursor, ClickDay); }); },
-            [this](int days) { Navigate([this, days] { MoveChosenDay(Page, Variant, Cursor, ClickDay, days); }); },
+            [this] { Navigate([this] { ChooseToday(Page, Variant, Cursor, ClickDay); }, Step::Today); },
+            [this](int days) {
+                Navigate([this, days] { MoveChosenDay(Page, Variant, Cursor, ClickDay, days); },
+                         days < 0 ? Step::DayBack : Step::DayOn);
+            },
             [this] {
                 if (!ChosenDate(Page)) return;
                 CopyChosenDay(Page, Variant);
                 Status->Announce(u"已複製："_qs + QGuiApplication::clipboard()->text());
             },
+            [this] { Status->Announce(CalendarKeysForScreenReaders()); },
             MonthMenu,
             layout_.Texts.Month,
             YearMenu,

@@ -108,8 +108,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a step was meant to do, for the words said when it moves nothing.
+    enum class Step { Other, Today, TodaysMonth, DayBack, DayOn, YearBack, YearOn };
     template <typename Operation>
-    void Navigate(Operation operation);
+    void Navigate(Operation operation, Step step = Step::Other);
+    // Why a step moved nothing, in words; empty when there is nothing to say.
+    static QString WhyNothingMoved(Step step, TDateTime chosen);
     void MakeCells(int rowPitch);
     CalendarActions KeyActions();
 

@@ -21,6 +21,7 @@ CalendarKey CalendarKeyOf(const QKeyEvent& event)
     case Qt::Key_C: return mods == Qt::ControlModifier ? CalendarKey::CopyDay : CalendarKey::None;
     case Qt::Key_M: return plain || mods == Qt::ShiftModifier ? CalendarKey::MonthMenu : CalendarKey::None;
     case Qt::Key_Y: return plain || mods == Qt::ShiftModifier ? CalendarKey::YearMenu : CalendarKey::None;
+    case Qt::Key_F1: return plain ? CalendarKey::SayKeys : CalendarKey::None;
     default: return CalendarKey::None;
     }
 }
@@ -39,6 +40,7 @@ bool RunCalendarKey(const QKeyEvent& event, const CalendarActions& a)
     case CalendarKey::WeekBefore: a.MoveDay(-7); break;
     case CalendarKey::WeekAfter: a.MoveDay(7); break;
     case CalendarKey::CopyDay: a.CopyDay(); break;
+    case CalendarKey::SayKeys: a.SayKeys(); break;
     case CalendarKey::MonthMenu: OpenMenuBelow(*a.MonthMenu, *a.MonthLabel); break;
     case CalendarKey::YearMenu: OpenMenuBelow(*a.YearMenu, *a.YearLabel); break;
     }
@@ -56,6 +58,7 @@ QString CalendarKeysHelp()
            u"  Ctrl+C                          copies the chosen day\n"
            u"  M                               opens the month menu\n"
            u"  Y                               opens the year menu\n"
+           u"  F1                              says these keys to a screen reader\n"
            u"  mouse wheel                     a month a notch (up: the month before)\n"_qs;
 }
 
@@ -79,5 +82,5 @@ void WheelNotches::Turn(const QWheelEvent& event, const CalendarActions& actions
 bool MovesTheDay(CalendarKey key)
 {
     return key != CalendarKey::None && key != CalendarKey::CopyDay && key != CalendarKey::MonthMenu &&
-           key != CalendarKey::YearMenu;
+           key != CalendarKey::YearMenu && key != CalendarKey::SayKeys;
 }

@@ -25,11 +25,12 @@ enum class CalendarKey {
     CopyDay,      // Ctrl+C
     MonthMenu,    // M
     YearMenu,     // Y
+    SayKeys,      // F1: the keys in words, for screen readers
 };
 CalendarKey CalendarKeyOf(const QKeyEvent& event);
 
-// Whether a calendar key moves the chosen day or the page (all but Ctrl+C
-// and the menus' keys): the focus goes to the days first.
+// Whether a calendar key moves the chosen day or the page (all but Ctrl+C,
+// F1 and the menus' keys): the focus goes to the days first.
 bool MovesTheDay(CalendarKey key);
 
 // What a window does for the calendar's keys and the wheel.
@@ -37,6 +38,7 @@ struct CalendarActions {
     std::function<void()> PriorMonth, NextMonth, PriorYear, NextYear, Today;
     std::function<void(int days)> MoveDay;  // the chosen day `days` days on
     std::function<void()> CopyDay;
+    std::function<void()> SayKeys;
     QMenu* MonthMenu;
     QWidget* MonthLabel;  // the month menu opens below it
     QMenu* YearMenu;

@@ -23,6 +23,7 @@ constexpr const char* HiddenProperty = "calendarHiddenFromScreenReaders";
 constexpr const char* HostProperty = "calendarHidesDayCells";
 constexpr const char* RoleProperty = "calendarAccessibleRole";
 constexpr const char* MenuProperty = "calendarNamedMenuItems";
+constexpr const char* OwnerProperty = "calendarMenuOwner";
 
 QAccessibleInterface* CalendarAccessibleFactory(const QString& key, QObject* object);
 
@@ -490,6 +491,8 @@ public:
             const int index = static_cast<int>(above->actions().indexOf(Menu()->menuAction()));
             if (menu && index >= 0) return menu->child(index);
         }
+        if (const auto owner = Menu()->property(OwnerProperty).value<QPointer<QWidget>>())
+            return QAccessible::queryAccessibleInterface(owner);
         return QAccessibleWidget::parent();
     }
 
@@ -534,7 +537,7 @@ QString CalendarKeysForScreenReaders()
 {
     return u"方向鍵：前一天、後一天、前一週、後一週；PgUp/PgDn：上個月、下個月；"
            u"Ctrl+PgUp/PgDn：上一年、下一年；Home：今天；M：月份選單；Y：年份選單；"
-           u"Ctrl+C：複製所選的日期；Tab：按鈕"_qs;
+           u"Ctrl+C：複製所選的日期；Tab：按鈕；F1：按鍵說明"_qs;
 }
 
 void DescribeWindowForScreenReaders(QWidget& window, QAccessible::Role role, const QString& name)
@@ -551,7 +554,7 @@ namespace {
 QAccessibleInterface* StatusFactory(const QString& key, QObject* object);
 }
 
-StatusAnnouncer::StatusAnnouncer(QWidget* parent) : QWidget(parent)
+StatusAnnouncer::StatusAnnouncer(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     static const bool installed = (QAccessible::installFactory(StatusFactory), true);
     (void)installed;
@@ -559,6 +562,11 @@ StatusAnnouncer::StatusAnnouncer(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 1, 1);  // draws nothing
+    // A notification of its own, as a desktop's are, not a control of the
+    // window: a screen reader speaks its message alone, not after the window's
+    // name and description (a dialog's context). Never shown, it tells
+    // nothing as its window opens; it is shown anew only by Announce.
+    hide();
 }
 
 void StatusAnnouncer::Announce(const QString& message)
@@ -587,8 +595,15 @@ void NameMenuItemsForScreenReaders(QMenu& menu)
     menu.setProperty(MenuProperty, true);
 }
 
+void AttachMenusToDays(DayGrid& days, std::initializer_list<QMenu*> menus)
+{
+    for (QMenu* menu : menus) menu->setProperty(OwnerProperty, QVariant::fromValue(QPointer<QWidget>(&days)));
+}
+
 void NameControlsForScreenReaders(TLabel& today, TLabel& month, TLabel& year, QMenu& monthMenu, QMenu& yearMenu)
 {
+    // Before they are named: naming makes their screen readers' objects.
+    NameMenuItemsForScreenReaders(monthMenu);
     NameMenuItemsForScreenReaders(yearMenu);
     today.setAccessibleName(u"今天"_qs);
     today.AccessibleRole = QAccessible::Button;

@@ -75,8 +75,11 @@ void DescribeWindowForScreenReaders(QWidget& window, QAccessible::Role role, con
 // The calendar's keys in words, as the windows' accessible description.
 QString CalendarKeysForScreenReaders();
 
-// A status line: an empty notification of no size, shown anew for each
-// message, which screen readers speak politely whatever has the focus.
+// A status line: a notification of no size, never on the screen, shown anew
+// for each message, which screen readers speak politely whatever has the
+// focus. For screen readers it stands beside its window, not in it, so the
+// message is spoken without the window's name and description before it;
+// it is deleted with its window.
 class StatusAnnouncer : public QWidget {
 public:
     explicit StatusAnnouncer(QWidget* parent);
@@ -89,6 +92,11 @@ public:
 // Call before the menu is shown or named.
 void NameMenuItemsForScreenReaders(QMenu& menu);
 
+// The month and year menus belong, for screen readers, to the days they
+// change: a menu closed goes back to the chosen day without the window's name
+// and description between. For menus named by NameMenuItemsForScreenReaders.
+void AttachMenusToDays(DayGrid& days, std::initializer_list<QMenu*> menus);
+
 // Sends an event to screen readers, and to the observer tests set
 // (SetAnnouncementObserver).
 void SendAccessibleEvent(QAccessibleEvent& event);
@@ -99,5 +107,5 @@ void SetAnnouncementObserver(std::function<void(const QAccessibleEvent&)> observ
 
 // What both windows tell screen readers of their shared controls: the 今天
 // badge is a button, the month and year labels name the keys of their menus,
-// and the two menus are named.
+// and the two menus and their items are named.
 void NameControlsForScreenReaders(TLabel& today, TLabel& month, TLabel& year, QMenu& monthMenu, QMenu& yearMenu);

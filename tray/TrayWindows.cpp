@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iostream>
 
 #include <QAccessible>
 #include <QApplication>
@@ -552,9 +553,10 @@ void IcsExportWindow::Export()
     process_->start(QIODevice::ReadOnly);
 }
 
-void IcsExportWindow::ShowStatus(const QString& text)
+void IcsExportWindow::ShowStatus(const QString& text, const QString& detail)
 {
     lbl_Status->setText(text);
+    lbl_Status->setToolTip(detail);
     status->Announce(text);
 }
 
@@ -566,12 +568,15 @@ void IcsExportWindow::Done(int exitCode, QProcess::ExitStatus exitStatus)
     process_ = nullptr;
     btn_Export->setEnabled(true);
     if (exitStatus != QProcess::NormalExit || exitCode != 0) {
-        // lunarcal speaks English on the terminal; its own words follow ours.
-        QString text = exitStatus == QProcess::NormalExit
-                           ? QStringLiteral("無法產生日曆：lunarcal 失敗（結束碼 %1）").arg(exitCode)
-                           : QStringLiteral("無法產生日曆：lunarcal 中途停止");
-        if (!problem.isEmpty()) text += QStringLiteral("\n") + problem;
-        ShowStatus(text);
+        // lunarcal speaks English, as terminal tools do: its words go on to
+        // this program's own standard error (a terminal, the session's
+        // journal) and stand in the status line's tooltip; the line says the
+        // reason in Chinese alone.
+        const QString text = exitStatus == QProcess::NormalExit
+                                 ? QStringLiteral("無法產生日曆：lunarcal 失敗（結束碼 %1）").arg(exitCode)
+                                 : QStringLiteral("無法產生日曆：lunarcal 中途停止");
+        if (!problem.isEmpty()) std::cerr << problem.toStdString() << '\n';
+        ShowStatus(text, problem);
         emit Finished(false);
         return;
     }

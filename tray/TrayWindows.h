@@ -137,7 +137,8 @@ signals:
 
 private:
     void Done(int exitCode, QProcess::ExitStatus exitStatus);
-    void ShowStatus(const QString& text);
+    // The status line's text, spoken; `detail` (lunarcal's own English words) is its tooltip.
+    void ShowStatus(const QString& text, const QString& detail = {});
 
     QString lunarcal_;
     QProcess* process_ = nullptr;

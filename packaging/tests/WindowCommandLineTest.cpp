@@ -302,7 +302,7 @@ private slots:
         const std::string name(p.Name);
         QVERIFY(help.starts_with("usage: " + name + " [QT-OPTION]... [DATE]\n       " + name + " -h | --help | --version\n"));
         for (const char* part : {"YYYY-MM-DD", "-style", "-platform", "Exit status", "cannot be opened", "PageUp, PageDown", "Ctrl+PageUp", "Shift+PageDown", "Home",
-                                 "Left, Right", "Up, Down", "Ctrl+C", "month menu", "year menu", "mouse wheel"})
+                                 "Left, Right", "Up, Down", "Ctrl+C", "month menu", "year menu", "F1", "mouse wheel"})
             QVERIFY2(help.find(part) != std::string::npos, part);
         QCOMPARE(ParseWindowCommandLine(p, {"--version"}).Text, name + " " + LUNAR_CALENDAR_VERSION + "\n");
     }

@@ -413,6 +413,111 @@ private slots:
         QVERIFY(status->width() <= 1 && status->height() <= 1);
     }
 
+    // A step that moves nothing says why, from the status line; a step that
+    // moves says the new day, never the reason. The windows show 1901 to 2050.
+    void silentStepsSayWhy_data()
+    {
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QDate>("today");  // the window opens on it
+        QTest::addColumn<QString>("keys");  // pressed first, on the days
+        QTest::addColumn<QString>("step");  // then the window's own step, if any
+        QTest::addColumn<QDate>("chosen");
+        QTest::addColumn<QString>("said");  // by the status line; empty: nothing
+        const auto add = [](const char* name, QDate today, const QString& keys, const QString& step, QDate chosen,
+                            const QString& said) {
+            for (Window w : {Window::Dialog, Window::Frame})
+                QTest::addRow("%s: %s", NameOf(w), name) << w << today << keys << step << chosen << said;
+        };
+        const QDate last(2050, 12, 31), first(1901, 1, 1);
+        add("Home on today", {2017, 8, 28}, u"Home"_qs, {}, {2017, 8, 28}, u"已是今天"_qs);
+        add("the today step on today", {2017, 8, 28}, {}, u"today"_qs, {2017, 8, 28}, u"已是今天"_qs);
+        add("the today step on today's month", {2017, 8, 28}, u"Right"_qs, u"today"_qs, {2017, 8, 29}, u"已是本月"_qs);
+        add("Right on the last day", last, u"Right"_qs, {}, last, u"已到 2050 年底"_qs);
+        add("Down on the last day", last, u"Down"_qs, {}, last, u"已到 2050 年底"_qs);
+        add("Down stops at the last day", {2050, 12, 29}, u"Down"_qs, {}, last, {});
+        add("Ctrl+PgDn in the last year", {2050, 3, 15}, u"Ctrl+PgDown"_qs, {}, {2050, 3, 15},
+            u"已是最後一年（2050 年）"_qs);
+        add("the next-year step in the last year", {2050, 3, 15}, {}, u"next year"_qs, {2050, 3, 15},
+            u"已是最後一年（2050 年）"_qs);
+        add("Left on the first day", first, u"Left"_qs, {}, first, u"已到 1901 年初"_qs);
+        add("Up on the first day", first, u"Up"_qs, {}, first, u"已到 1901 年初"_qs);
+        add("Ctrl+PgUp in the first year", {1901, 5, 5}, u"Ctrl+PgUp"_qs, {}, {1901, 5, 5},
+            u"已是最早的一年（1901 年）"_qs);
+        add("Right on a day of 2050", {2050, 12, 30}, u"Right"_qs, {}, last, {});
+    }
+    void silentStepsSayWhy()
+    {
+        QFETCH(Window, window);
+        QFETCH(QDate, today);
+        QFETCH(QString, keys);
+        QFETCH(QString, step);
+        QFETCH(QDate, chosen);
+        QFETCH(QString, said);
+        auto w = Open(window, today);
+        w->Top().activateWindow();
+        if (!keys.isEmpty() && !step.isEmpty()) PressKeys(&w->KeyTarget(), keys);  // before the step
+        Announcements heard;
+        heard.Clear();
+        if (step.isEmpty()) PressKeys(&w->KeyTarget(), keys);
+        else w->Step(step);
+        QCOMPARE(Chosen(w->Calendar().Page), chosen);
+        QCOMPARE(heard.TextsOf(w->Calendar().Status), said.isEmpty() ? QStringList() : QStringList{said});
+    }
+
+    // The key help is spoken once, as the window opens (the window's
+    // description), and again on F1 from the status line, wherever the focus
+    // is; F1 moves nothing.
+    void keyHelpOnRequest_data() { EachWindow(); }
+    void keyHelpOnRequest()
+    {
+        QFETCH(Window, window);
+        auto w = Open(window, {2017, 8, 28});
+        w->Top().activateWindow();
+        const QString help = CalendarKeysForScreenReaders();
+        QVERIFY(help.endsWith(u"F1：按鍵說明"_qs));
+        QCOMPARE(AccessibleText(&w->Top(), QAccessible::Description), help);
+        for (QWidget* target : {&w->KeyTarget(), &w->OtherControl()}) {
+            target->setFocus();
+            QWidget* focused = QApplication::focusWidget();
+            Announcements heard;
+            heard.Clear();
+            PressKeys(target, u"F1"_qs);
+            QCOMPARE(heard.Texts(), QStringList{help});
+            QCOMPARE(QApplication::focusWidget(), focused);
+            QCOMPARE(Chosen(w->Calendar().Page), QDate(2017, 8, 28));
+        }
+    }
+
+    // The status line is no control of the window: hidden as the window opens
+    // (a screen reader hears no empty notice then), it stands beside the
+    // window for screen readers, so that its messages come without the
+    // window's name and key help. The month and year menus belong to the
+    // days, so that closing one goes back to the day alone.
+    void statusLineAndMenusForScreenReaders_data() { EachWindow(); }
+    void statusLineAndMenusForScreenReaders()
+    {
+        QFETCH(Window, window);
+        auto w = Open(window, {2017, 8, 28});
+        w->Top().activateWindow();
+        CalendarController& calendar = w->Calendar();
+        StatusAnnouncer* status = calendar.Status;
+        QVERIFY(status->isHidden());
+        PressKeys(&w->KeyTarget(), u"Ctrl+C"_qs);
+        QVERIFY(status->isHidden());
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(status);
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&w->Top());
+        QCOMPARE(line->role(), QAccessible::Notification);
+        QVERIFY(line->parent() != top);
+        QCOMPARE(line->parent()->role(), QAccessible::Application);
+        for (int i = 0; i < top->childCount(); ++i) QVERIFY(top->child(i)->object() != status);
+        QAccessibleInterface* days = QAccessible::queryAccessibleInterface(calendar.Days);
+        for (QMenu* menu : {calendar.MonthMenu, calendar.YearMenu})
+            QCOMPARE(QAccessible::queryAccessibleInterface(menu)->parent(), days);
+        QAccessibleInterface* months = QAccessible::queryAccessibleInterface(calendar.MonthMenu);
+        QCOMPARE(months->childCount(), 12);
+        QCOMPARE(months->child(7)->text(QAccessible::Name), calendar.MonthMenu->actions()[7]->text().remove(u'&'));
+    }
+
     // Screen readers find the month's days as a list, the chosen one focused
     // and named by the day in words; its labels keep the words for their
     // tooltips. With the focus on another control the day is selected, not focused.

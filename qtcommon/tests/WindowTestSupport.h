@@ -131,7 +131,7 @@ public:
     {
         SetAnnouncementObserver([this](const QAccessibleEvent& e) {
             events_.append({e.accessibleInterface(), e.type()});
-            if (e.accessibleInterface()) texts_.append(e.accessibleInterface()->text(QAccessible::Name));
+            texts_.append(e.accessibleInterface() ? e.accessibleInterface()->text(QAccessible::Name) : QString());
         });
     }
     ~Announcements() { SetAnnouncementObserver(nullptr); }
@@ -164,6 +164,14 @@ public:
     }
     // The names of the objects of the events heard, in order.
     QStringList Texts() const { return texts_; }
+    // The names `object` had in the events heard for it, in order.
+    QStringList TextsOf(const QObject* object) const
+    {
+        QStringList texts;
+        for (qsizetype i = 0; i < events_.size(); ++i)
+            if (events_[i].first && events_[i].first->object() == object) texts.append(texts_[i]);
+        return texts;
+    }
 
 private:
     QList<std::pair<const QAccessibleInterface*, QAccessible::Event>> events_;

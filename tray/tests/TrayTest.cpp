@@ -497,6 +497,23 @@ private slots:
         QVERIFY(failed.wait(30000));
         QCOMPARE(failed.at(0).at(0).toBool(), false);
         QVERIFY(!QFile::exists(target));
+        // lunarcal's English reason stays out of the status line, which says
+        // the Chinese one alone; it is the line's tooltip.
+        const QString english = QStringLiteral("lunarcal: cannot read the anniversaries: Permission denied");
+        const QString script = home_.path() + QStringLiteral("/failing-lunarcal");
+        QFile program(script);
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write(QStringLiteral("#!/bin/sh\necho '%1' >&2\nexit 2\n").arg(english).toUtf8());
+        program.close();
+        QVERIFY(program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        IcsExportWindow failingInEnglish(script);
+        QSignalSpy failedInEnglish(&failingInEnglish, &IcsExportWindow::Finished);
+        failingInEnglish.edit_File->setText(target);
+        failingInEnglish.Export();
+        QVERIFY(failedInEnglish.wait(30000));
+        QCOMPARE(failingInEnglish.lbl_Status->text(), QStringLiteral("無法產生日曆：lunarcal 失敗（結束碼 2）"));
+        QCOMPARE(failingInEnglish.lbl_Status->toolTip(), english);
+        QVERIFY(!QFile::exists(target));
         // A program that is not there.
         IcsExportWindow missing(home_.path() + QStringLiteral("/no-such-lunarcal"));
         QSignalSpy gone(&missing, &IcsExportWindow::Finished);
