@@ -37,6 +37,17 @@ QString Lines(const std::vector<std::u16string>& lines)
     return out.join(u'\n');
 }
 
+// Qt's XEmbed icon is a window of its own, named like the program's other
+// windows (農曆月曆); a tray that shows the names of its icons' windows
+// (lxqt-panel's) shows that name rather than the tooltip Qt keeps on it. The
+// window is named after the tooltip instead. No such window with a
+// StatusNotifierItem.
+void NameXEmbedWindow(const QString& tip)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("QSystemTrayIconSys")) window->setWindowTitle(tip);
+}
+
 // Gives the memory of a closed window back to the system.
 void ReleaseMemory() { malloc_trim(0); }
 
@@ -160,6 +171,7 @@ void LunarTray::MakeIcon()
     icon_->setIcon(picture_);
     icon_->setToolTip(tip_);
     icon_->show();
+    NameXEmbedWindow(tip_);
 }
 
 void LunarTray::ScheduleMidnight()
@@ -244,7 +256,10 @@ void LunarTray::ShowToday()
     const QString tip = ToQString(ToolTipOf(today_, anniversaries_, &SharedOfficialCalendar()));
     if (tip != tip_) {
         tip_ = tip;
-        if (icon_) icon_->setToolTip(tip_);
+        if (icon_) {
+            icon_->setToolTip(tip_);
+            NameXEmbedWindow(tip_);
+        }
     }
 }
 
