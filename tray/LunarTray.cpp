@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <ctime>
+#include <utility>
 #include <iostream>
 
 #include <QAction>
@@ -81,10 +82,10 @@ LunarTray::LunarTray(QObject* parent, TrayClock* clock, TrayNotifier notify)
       menu_(new QMenu),
       watcher_(new QFileSystemWatcher(this))
 {
-    menu_->addAction(QStringLiteral("日期選擇"), this, &LunarTray::ShowDialog);
-    menu_->addAction(QStringLiteral("觸控月曆"), this, &LunarTray::ShowTouchCalendar);
-    menu_->addAction(QStringLiteral("紀念日…"), this, &LunarTray::ShowAnniversaries);
-    menu_->addAction(QStringLiteral("匯出 iCalendar…"), this, &LunarTray::ShowIcsExport);
+    menu_->addAction(QStringLiteral("日期選擇"), this, qOverload<>(&LunarTray::ShowDialog));
+    menu_->addAction(QStringLiteral("觸控月曆"), this, qOverload<>(&LunarTray::ShowTouchCalendar));
+    menu_->addAction(QStringLiteral("紀念日…"), this, qOverload<>(&LunarTray::ShowAnniversaries));
+    menu_->addAction(QStringLiteral("匯出 iCalendar…"), this, qOverload<>(&LunarTray::ShowIcsExport));
     menu_->addSeparator();
     startAtLogin_ = menu_->addAction(QStringLiteral("登入時啟動"));
     startAtLogin_->setCheckable(true);
@@ -316,8 +317,7 @@ void LunarTray::ShowDialog()
         qApp->installEventFilter(this);  // the first paint may be a child's (see eventFilter)
     }
     if (dialog_ && dialog_->isVisible()) {
-        dialog_->raise();
-        dialog_->activateWindow();
+        BringForward(*dialog_);
         ReplyToWaiters();
         return;
     }
@@ -328,8 +328,45 @@ void LunarTray::ShowDialog()
         connect(dialog_, &QObject::destroyed, this, [] { QTimer::singleShot(0, ReleaseMemory); });
     }
     dialog_->show();
-    dialog_->raise();
-    dialog_->activateWindow();
+    BringForward(*dialog_);
+}
+
+void LunarTray::ShowDialog(const QString& activationToken)
+{
+    activationToken_ = activationToken;
+    ShowDialog();
+}
+
+void LunarTray::ShowTouchCalendar(const QString& activationToken)
+{
+    activationToken_ = activationToken;
+    ShowTouchCalendar();
+}
+
+void LunarTray::ShowAnniversaries(const QString& activationToken)
+{
+    activationToken_ = activationToken;
+    ShowAnniversaries();
+}
+
+void LunarTray::ShowIcsExport(const QString& activationToken)
+{
+    activationToken_ = activationToken;
+    ShowIcsExport();
+}
+
+void LunarTray::BringForward(QWidget& window)
+{
+    // Qt's Wayland shell (xdg-shell) takes XDG_ACTIVATION_TOKEN from the
+    // environment as a window asks to be activated, and hands it to the
+    // compositor's xdg-activation. A token is good for one activation: it
+    // is set for this one alone, and reaches no later window and no program
+    // started from here (the export's lunarcal). Elsewhere it does nothing.
+    const QByteArray token = std::exchange(activationToken_, {}).toUtf8();
+    if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token);
+    window.raise();
+    window.activateWindow();
+    if (!token.isEmpty()) qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 bool LunarTray::eventFilter(QObject* watched, QEvent* event)
@@ -359,8 +396,7 @@ void LunarTray::ShowTouchCalendar()
         connect(touch_, &QObject::destroyed, this, [] { QTimer::singleShot(0, ReleaseMemory); });
     }
     touch_->show();
-    touch_->raise();
-    touch_->activateWindow();
+    BringForward(*touch_);
 }
 
 void LunarTray::ShowAnniversaries()
@@ -377,8 +413,7 @@ void LunarTray::ShowAnniversaries()
         connect(anniversaryWindow_, &QObject::destroyed, this, [] { QTimer::singleShot(0, ReleaseMemory); });
     }
     anniversaryWindow_->show();
-    anniversaryWindow_->raise();
-    anniversaryWindow_->activateWindow();
+    BringForward(*anniversaryWindow_);
 }
 
 void LunarTray::ShowIcsExport()
@@ -388,8 +423,7 @@ void LunarTray::ShowIcsExport()
         icsWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
     icsWindow_->show();
-    icsWindow_->raise();
-    icsWindow_->activateWindow();
+    BringForward(*icsWindow_);
 }
 
 void LunarTray::Quit() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
