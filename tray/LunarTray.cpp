@@ -331,29 +331,11 @@ void LunarTray::ShowDialog()
     BringForward(*dialog_);
 }
 
-void LunarTray::ShowDialog(const QString& activationToken)
-{
-    activationToken_ = activationToken;
-    ShowDialog();
-}
-
-void LunarTray::ShowTouchCalendar(const QString& activationToken)
-{
-    activationToken_ = activationToken;
-    ShowTouchCalendar();
-}
-
-void LunarTray::ShowAnniversaries(const QString& activationToken)
-{
-    activationToken_ = activationToken;
-    ShowAnniversaries();
-}
-
-void LunarTray::ShowIcsExport(const QString& activationToken)
-{
-    activationToken_ = activationToken;
-    ShowIcsExport();
-}
+// The token is for the window each brings forward (BringForward).
+void LunarTray::ShowDialog(const QString& token) { activationToken_ = token; ShowDialog(); }
+void LunarTray::ShowTouchCalendar(const QString& token) { activationToken_ = token; ShowTouchCalendar(); }
+void LunarTray::ShowAnniversaries(const QString& token) { activationToken_ = token; ShowAnniversaries(); }
+void LunarTray::ShowIcsExport(const QString& token) { activationToken_ = token; ShowIcsExport(); }
 
 void LunarTray::BringForward(QWidget& window)
 {
