@@ -1,6 +1,5 @@
 #include "Fonts.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QStringList>
 
