@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <map>
+#include <utility>
+
 #include "TextAndColours.h"
 
 namespace {
@@ -102,7 +105,7 @@ public:
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const int side = std::min(rect.width(), rect.height());
         const int pixels = std::max(1, qRound(side * ratio));
-        QImage image = DrawLeaf(face_, pixels, pixels > LargestCell ? 24 : pixels);
+        QImage image = Leaf(pixels, pixels > LargestCell ? 24 : pixels);
         image.setDevicePixelRatio(ratio);
         QRect square(0, 0, side, side);
         square.moveCenter(rect.center());
@@ -111,7 +114,8 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        return QPixmap::fromImage(DrawDayIcon(face_, std::max(1, std::min(size.width(), size.height()))));
+        const int pixels = std::max(1, std::min(size.width(), size.height()));
+        return QPixmap::fromImage(Leaf(pixels, pixels));
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
@@ -131,7 +135,16 @@ public:
     QIconEngine* clone() const override { return new DayIconEngine(face_); }
 
 private:
+    // Each picture is drawn once: a panel asks again for the same sizes.
+    QImage Leaf(int pixels, int cell)
+    {
+        auto [at, fresh] = drawn_.try_emplace({pixels, cell});
+        if (fresh) at->second = DrawLeaf(face_, pixels, cell);
+        return at->second;
+    }
+
     IconFace face_;
+    std::map<std::pair<int, int>, QImage> drawn_;
 };
 
 }  // namespace
