@@ -35,7 +35,8 @@ check: build
 check-atspi: build
 	tools/atspi-walk $(BUILD)
 
-# The status icon with a real panel (lxqt-panel) and notification daemon
+# The status icon with a real panel (lxqt-panel, its status notifier area and
+# its XEmbed tray; trayer) and notification daemon
 # (dunst) on a virtual X server, the clock moved with faketime (under 2 minutes);
 # screenshots in build/check-tray/.
 .PHONY: check-tray

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include "FixedSizeWindow.h"
+
 TFRM_Date* FRM_Date = nullptr;
 
 namespace {
@@ -176,7 +178,8 @@ TFRM_Date::TFRM_Date(QWidget* parent)
 {
     setObjectName(u"FRM_Date"_qs);
     setWindowTitle(u"日期選擇"_qs);
-    setFixedSize(ClientWidth, ClientHeight);
+    // One size, also where a decoration offers maximize (Qt's own on Wayland).
+    KeepFixedSize(*this, {ClientWidth, ClientHeight});
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

@@ -1,9 +1,12 @@
 #include "Fonts.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,13 +33,31 @@ const std::vector<FontSubstitute>& FontSubstitutes()
     return table;
 }
 
-// Whether the stand-ins for design name `index` are installed: the font
-// resolves to one of them. Asked once for each name, with the first font
-// asked for, which the window sets up anyway.
-bool StandInInstalled(std::size_t index, const QFont& font)
+// Whether fontconfig lists a font of `family`. Qt's font database is filled
+// from the same list, so a font asked for by this name resolves to it; asking
+// fontconfig alone spares setting up a font engine before the window needs one.
+bool FamilyInstalled(const QString& family)
+{
+    const QByteArray name = family.toUtf8();
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, name.constData(), nullptr), &FcPatternDestroy);
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(FcObjectSetBuild(FC_FAMILY, nullptr),
+                                                                              &FcObjectSetDestroy);
+    if (!pattern || !objects) return false;
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(nullptr, pattern.get(), objects.get()),
+                                                                        &FcFontSetDestroy);
+    return fonts && fonts->nfont > 0;
+}
+
+// Whether a stand-in for design name `index` is installed. Asked once for
+// each name.
+bool StandInInstalled(std::size_t index)
 {
     static std::vector<std::optional<bool>> known(FontSubstitutes().size());
-    if (!known[index]) known[index] = FontSubstitutes()[index].families.contains(QFontInfo(font).family(), Qt::CaseInsensitive);
+    if (!known[index]) {
+        const QStringList& families = FontSubstitutes()[index].families;
+        known[index] = std::any_of(families.begin(), families.end(), FamilyInstalled);
+    }
     return *known[index];
 }
 
@@ -83,7 +104,7 @@ QFont DesignFont(const QString& family, int pixelHeight, bool bold, bool italic)
         if (family != QString::fromUtf16(table[i].design)) continue;
         font.setFamilies(table[i].families);
         font.setStyleStrategy(QFont::NoFontMerging);
-        if (StandInInstalled(i, font)) return font;
+        if (StandInInstalled(i)) return font;
         font.setStyleStrategy(QFont::PreferDefault);
         CheckChineseGlyphs(font);
         return font;

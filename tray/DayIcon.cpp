@@ -3,8 +3,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <map>
+#include <utility>
 
 #include "TextAndColours.h"
 
@@ -12,6 +16,10 @@ namespace {
 
 // Sizes of the icon: the panels' 16, 22 and 24 pixels, and twice those.
 constexpr int IconSizes[] = {16, 22, 24, 32, 44, 48, 64};
+// No panel's cell is larger: a window larger than this is a copy that an
+// XEmbed tray scales down into its cell (lxqt-panel's makes every icon's
+// window 128 x 128 and shows it at its icon size, 22 by default).
+constexpr int LargestCell = 64;
 
 const QColor Red(0xC6, 0x28, 0x28);
 const QColor Ink(0x20, 0x20, 0x20);
@@ -40,9 +48,9 @@ bool CanWrite(const QString& text)
     return true;
 }
 
-}  // namespace
-
-QImage DrawDayIcon(const IconFace& face, int pixels)
+// The leaf at `pixels` x `pixels`, laid out as for a cell of `cell` pixels:
+// from 32 up with a band and the day in words.
+QImage DrawLeaf(const IconFace& face, int pixels, int cell)
 {
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -59,9 +67,10 @@ QImage DrawDayIcon(const IconFace& face, int pixels)
     p.setBrush(paper);
     p.drawRoundedRect(leaf, radius, radius);
 
-    const bool words = pixels >= 32 && !face.Words.empty() && CanWrite(ToQString(face.Words));
+    const bool large = cell >= 32;
+    const bool words = large && !face.Words.empty() && CanWrite(ToQString(face.Words));
     QRectF body = leaf.adjusted(edge, edge, -edge, -edge);
-    if (pixels >= 32) {
+    if (large) {
         // A leaf of a tear-off calendar: a red band along the top.
         const double band = pixels * 0.22;
         QPainterPath top;
@@ -84,9 +93,62 @@ QImage DrawDayIcon(const IconFace& face, int pixels)
     return image;
 }
 
-QIcon DayIcon(const IconFace& face)
-{
-    QIcon icon;
-    for (int size : IconSizes) icon.addPixmap(QPixmap::fromImage(DrawDayIcon(face, size)));
-    return icon;
-}
+// Draws the leaf for whatever size it is asked: the sizes a StatusNotifierItem
+// host chooses from, and the window of an XEmbed tray, which Qt paints at the
+// size the tray gave it.
+class DayIconEngine : public QIconEngine {
+public:
+    explicit DayIconEngine(const IconFace& face) : face_(face) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const int side = std::min(rect.width(), rect.height());
+        const int pixels = std::max(1, qRound(side * ratio));
+        QImage image = Leaf(pixels, pixels > LargestCell ? 24 : pixels);
+        image.setDevicePixelRatio(ratio);
+        QRect square(0, 0, side, side);
+        square.moveCenter(rect.center());
+        painter->drawImage(square, image);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int pixels = std::max(1, std::min(size.width(), size.height()));
+        return QPixmap::fromImage(Leaf(pixels, pixels));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int size : IconSizes) sizes << QSize(size, size);
+        return sizes;
+    }
+
+    QString key() const override { return QStringLiteral("DayIconEngine"); }
+    QIconEngine* clone() const override { return new DayIconEngine(face_); }
+
+private:
+    // Each picture is drawn once: a panel asks again for the same sizes.
+    QImage Leaf(int pixels, int cell)
+    {
+        auto [at, fresh] = drawn_.try_emplace({pixels, cell});
+        if (fresh) at->second = DrawLeaf(face_, pixels, cell);
+        return at->second;
+    }
+
+    IconFace face_;
+    std::map<std::pair<int, int>, QImage> drawn_;
+};
+
+}  // namespace
+
+QImage DrawDayIcon(const IconFace& face, int pixels) { return DrawLeaf(face, pixels, pixels); }
+
+QIcon DayIcon(const IconFace& face) { return QIcon(new DayIconEngine(face)); }

@@ -13,5 +13,8 @@
 // the words' characters); a festive day on red, any other on white.
 QImage DrawDayIcon(const IconFace& face, int pixels);
 
-// The leaf at every size a panel may ask for.
+// The leaf drawn for any size it is asked for: 16 to 64 pixels offered to a
+// StatusNotifierItem host, and painted at the size of an XEmbed tray's
+// window, whatever the tray made it. A window larger than any cell (64) is a
+// copy the tray scales down into its cell: it gets the small leaf, the number.
 QIcon DayIcon(const IconFace& face);

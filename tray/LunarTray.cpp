@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <ctime>
+#include <utility>
 #include <iostream>
 
 #include <QAction>
@@ -35,6 +36,17 @@ QString Lines(const std::vector<std::u16string>& lines)
     QStringList out;
     for (const auto& line : lines) out << ToQString(line);
     return out.join(u'\n');
+}
+
+// Qt's XEmbed icon is a window of its own, named like the program's other
+// windows (農曆月曆); a tray that shows the names of its icons' windows
+// (lxqt-panel's) shows that name rather than the tooltip Qt keeps on it. The
+// window is named after the tooltip instead. No such window with a
+// StatusNotifierItem.
+void NameXEmbedWindow(const QString& tip)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("QSystemTrayIconSys")) window->setWindowTitle(tip);
 }
 
 // Gives the memory of a closed window back to the system.
@@ -70,10 +82,10 @@ LunarTray::LunarTray(QObject* parent, TrayClock* clock, TrayNotifier notify)
       menu_(new QMenu),
       watcher_(new QFileSystemWatcher(this))
 {
-    menu_->addAction(QStringLiteral("日期選擇"), this, &LunarTray::ShowDialog);
-    menu_->addAction(QStringLiteral("觸控月曆"), this, &LunarTray::ShowTouchCalendar);
-    menu_->addAction(QStringLiteral("紀念日…"), this, &LunarTray::ShowAnniversaries);
-    menu_->addAction(QStringLiteral("匯出 iCalendar…"), this, &LunarTray::ShowIcsExport);
+    menu_->addAction(QStringLiteral("日期選擇"), this, qOverload<>(&LunarTray::ShowDialog));
+    menu_->addAction(QStringLiteral("觸控月曆"), this, qOverload<>(&LunarTray::ShowTouchCalendar));
+    menu_->addAction(QStringLiteral("紀念日…"), this, qOverload<>(&LunarTray::ShowAnniversaries));
+    menu_->addAction(QStringLiteral("匯出 iCalendar…"), this, qOverload<>(&LunarTray::ShowIcsExport));
     menu_->addSeparator();
     startAtLogin_ = menu_->addAction(QStringLiteral("登入時啟動"));
     startAtLogin_->setCheckable(true);
@@ -160,6 +172,7 @@ void LunarTray::MakeIcon()
     icon_->setIcon(picture_);
     icon_->setToolTip(tip_);
     icon_->show();
+    NameXEmbedWindow(tip_);
 }
 
 void LunarTray::ScheduleMidnight()
@@ -244,7 +257,10 @@ void LunarTray::ShowToday()
     const QString tip = ToQString(ToolTipOf(today_, anniversaries_, &SharedOfficialCalendar()));
     if (tip != tip_) {
         tip_ = tip;
-        if (icon_) icon_->setToolTip(tip_);
+        if (icon_) {
+            icon_->setToolTip(tip_);
+            NameXEmbedWindow(tip_);
+        }
     }
 }
 
@@ -301,8 +317,7 @@ void LunarTray::ShowDialog()
         qApp->installEventFilter(this);  // the first paint may be a child's (see eventFilter)
     }
     if (dialog_ && dialog_->isVisible()) {
-        dialog_->raise();
-        dialog_->activateWindow();
+        BringForward(*dialog_);
         ReplyToWaiters();
         return;
     }
@@ -313,8 +328,27 @@ void LunarTray::ShowDialog()
         connect(dialog_, &QObject::destroyed, this, [] { QTimer::singleShot(0, ReleaseMemory); });
     }
     dialog_->show();
-    dialog_->raise();
-    dialog_->activateWindow();
+    BringForward(*dialog_);
+}
+
+// The token is for the window each brings forward (BringForward).
+void LunarTray::ShowDialog(const QString& token) { activationToken_ = token; ShowDialog(); }
+void LunarTray::ShowTouchCalendar(const QString& token) { activationToken_ = token; ShowTouchCalendar(); }
+void LunarTray::ShowAnniversaries(const QString& token) { activationToken_ = token; ShowAnniversaries(); }
+void LunarTray::ShowIcsExport(const QString& token) { activationToken_ = token; ShowIcsExport(); }
+
+void LunarTray::BringForward(QWidget& window)
+{
+    // Qt's Wayland shell (xdg-shell) takes XDG_ACTIVATION_TOKEN from the
+    // environment as a window asks to be activated, and hands it to the
+    // compositor's xdg-activation. A token is good for one activation: it
+    // is set for this one alone, and reaches no later window and no program
+    // started from here (the export's lunarcal). Elsewhere it does nothing.
+    const QByteArray token = std::exchange(activationToken_, {}).toUtf8();
+    if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token);
+    window.raise();
+    window.activateWindow();
+    if (!token.isEmpty()) qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 bool LunarTray::eventFilter(QObject* watched, QEvent* event)
@@ -344,8 +378,7 @@ void LunarTray::ShowTouchCalendar()
         connect(touch_, &QObject::destroyed, this, [] { QTimer::singleShot(0, ReleaseMemory); });
     }
     touch_->show();
-    touch_->raise();
-    touch_->activateWindow();
+    BringForward(*touch_);
 }
 
 void LunarTray::ShowAnniversaries()
@@ -362,8 +395,7 @@ void LunarTray::ShowAnniversaries()
         connect(anniversaryWindow_, &QObject::destroyed, this, [] { QTimer::singleShot(0, ReleaseMemory); });
     }
     anniversaryWindow_->show();
-    anniversaryWindow_->raise();
-    anniversaryWindow_->activateWindow();
+    BringForward(*anniversaryWindow_);
 }
 
 void LunarTray::ShowIcsExport()
@@ -373,8 +405,7 @@ void LunarTray::ShowIcsExport()
         icsWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
     icsWindow_->show();
-    icsWindow_->raise();
-    icsWindow_->activateWindow();
+    BringForward(*icsWindow_);
 }
 
 void LunarTray::Quit() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }

@@ -67,6 +67,13 @@ public slots:
     Q_SCRIPTABLE void ShowTouchCalendar();
     Q_SCRIPTABLE void ShowAnniversaries();
     Q_SCRIPTABLE void ShowIcsExport();
+    // The same, with the xdg-activation token of the start that asks (its
+    // XDG_ACTIVATION_TOKEN): on Wayland a compositor with xdg-activation lets
+    // the window come forward with it. An empty token is none.
+    Q_SCRIPTABLE void ShowDialog(const QString& activationToken);
+    Q_SCRIPTABLE void ShowTouchCalendar(const QString& activationToken);
+    Q_SCRIPTABLE void ShowAnniversaries(const QString& activationToken);
+    Q_SCRIPTABLE void ShowIcsExport(const QString& activationToken);
     // The tooltip as it stands.
     Q_SCRIPTABLE QString ToolTip() const;
     Q_SCRIPTABLE void Quit();
@@ -95,6 +102,9 @@ private:
     void MakeIcon();
     void SayNoStatusArea();
     void ReplyToWaiters();
+    // Raises `window` and asks to activate it, with the activation token
+    // handed over, if any.
+    void BringForward(QWidget& window);
     void SetStartAtLogin(bool on);
     // The menu item 登入時啟動 with its state, checked and in words.
     void ShowStartAtLogin();
@@ -126,6 +136,7 @@ private:
     QPointer<AnniversaryWindow> anniversaryWindow_;
     QPointer<IcsExportWindow> icsWindow_;
     QList<QDBusMessage> waitingForFrame_;
+    QString activationToken_;  // for the window about to be brought forward
 };
 
 // Sends a notification to org.freedesktop.Notifications with the program's

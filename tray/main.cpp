@@ -46,12 +46,23 @@ constexpr WindowOption WindowOptions[] = {{"--show-dialog", "ShowDialog"},
                                           {"--export", "ShowIcsExport"}};
 
 // Asks the running instance to open a window (its method `method`); true
-// when it answered.
+// when it answered. The activation token this start was given (Wayland's
+// XDG_ACTIVATION_TOKEN, from the launcher) goes along, so that the window
+// may come forward; a running icon from before the token was handed over
+// is asked without it.
 bool AskRunningInstance(const char* method)
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(
+    QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(TrayServiceName), QString::fromLatin1(TrayObjectPath),
         QString::fromLatin1(TrayServiceName), QString::fromLatin1(method));
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    if (!token.isEmpty()) {
+        QDBusMessage withToken = call;
+        withToken << token;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(withToken, QDBus::Block, 30000);
+        if (reply.type() == QDBusMessage::ReplyMessage) return true;
+        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) return false;
+    }
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 30000);
     return reply.type() == QDBusMessage::ReplyMessage;
 }

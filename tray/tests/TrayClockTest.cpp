@@ -163,6 +163,40 @@ private slots:
         QCOMPARE(state.Day, lastReminded);
     }
 
+    // A second start's activation token (Wayland's xdg-activation) is in the
+    // environment while the window is raised and asked to activate, where
+    // Qt's Wayland shell takes it, and gone afterwards; a call without one
+    // sets none.
+    void activationTokenWhileTheWindowComesForward()
+    {
+        TestClock clock;
+        clock.now = At(2026, 9, 20, 12);
+        Notifications notes;
+        LunarTray tray(nullptr, &clock, notes.Notifier());
+        tray.Start();
+        struct Raises : QObject {
+            QStringList seen;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::ZOrderChange && watched->isWidgetType() &&
+                    static_cast<QWidget*>(watched)->isWindow())
+                    seen << QString::fromLatin1(watched->metaObject()->className()) + u'=' +
+                                qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+                return false;
+            }
+        } raises;
+        qApp->installEventFilter(&raises);
+        QVERIFY(QMetaObject::invokeMethod(&tray, "ShowDialog", Q_ARG(QString, u"token-1"_qs)));
+        QVERIFY(QMetaObject::invokeMethod(&tray, "ShowDialog", Q_ARG(QString, u"token-2"_qs)));  // raised again
+        QVERIFY(QMetaObject::invokeMethod(&tray, "ShowDialog"));
+        QVERIFY(QMetaObject::invokeMethod(&tray, "ShowTouchCalendar", Q_ARG(QString, u"token-3"_qs)));
+        QVERIFY(QMetaObject::invokeMethod(&tray, "ShowAnniversaries", Q_ARG(QString, QString())));
+        qApp->removeEventFilter(&raises);
+        QCOMPARE(raises.seen, QStringList({u"TFRM_Date=token-1"_qs, u"TFRM_Date=token-2"_qs, u"TFRM_Date="_qs,
+                                           u"TForm1=token-3"_qs, u"AnniversaryWindow="_qs}));
+        QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    }
+
     // The clock set forwards or back, a time zone changed, a wake from sleep,
     // and a midnight timer that fires early: the icon shows the clock's day.
     void clockJumps_data()

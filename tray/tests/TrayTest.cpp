@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -225,6 +226,53 @@ private slots:
         // Twice the size is drawn anew, not blown up: a panel at 2x gets 32, 44 and 48.
         const QIcon icon = DayIcon(plain);
         for (int size : {16, 22, 24, 32, 44, 48, 64}) QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    }
+
+    // An XEmbed tray's icon is a window that Qt paints whole with the icon, at
+    // the size the tray gave it: a cell of 20 or 22 pixels (trayer) gets the
+    // leaf drawn for that size, not a larger one shrunk; a window of 128
+    // (lxqt-panel's, which it shows scaled into its 22-pixel cell) gets the
+    // small leaf, the number, filling it, not the 64-pixel words in its middle.
+    void xembedWindowPicture()
+    {
+        const IconFace face{u"15", u"十五", false};
+        const QIcon icon = DayIcon(face);
+        const auto painted = [&](QSize window, qreal ratio) {
+            QImage image(window * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            icon.paint(&p, QRect(QPoint(), window));
+            return image;
+        };
+        const auto same = [](QImage a, QImage b) {
+            a.setDevicePixelRatio(1);
+            b.setDevicePixelRatio(1);
+            return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+        };
+        QVERIFY(same(painted({22, 22}, 1), DrawDayIcon(face, 22)));
+        QVERIFY(same(painted({16, 16}, 1), DrawDayIcon(face, 16)));
+        QVERIFY(same(painted({22, 20}, 1).copy(1, 0, 20, 20), DrawDayIcon(face, 20)));
+        // A tray at twice the scale: the window's device pixels, in words.
+        QVERIFY(same(painted({22, 22}, 2), DrawDayIcon(face, 44)));
+
+        const QImage large = painted({128, 128}, 1);
+        const QColor red(0xC6, 0x28, 0x28);
+        for (QPoint edge : {QPoint(2, 64), QPoint(125, 64), QPoint(64, 2), QPoint(64, 125)})
+            QCOMPARE(large.pixelColor(edge), red);
+        // No band along the top (the words leaf has one there), and the number's ink.
+        QCOMPARE(large.pixelColor(64, 14), QColor(Qt::white));
+        QVERIFY(InkShare(large, QRect(32, 40, 64, 64), Qt::white) > 0.08);
+        QVERIFY(!same(large, DrawDayIcon(face, 128)));
+        // Scaled into the panel's cell, it is the leaf of that cell, near enough.
+        const QImage shown = large.scaled(22, 22, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage cell = DrawDayIcon(face, 22).convertToFormat(QImage::Format_ARGB32);
+        double difference = 0;
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 22; ++x)
+                difference += std::abs(qGray(shown.pixel(x, y)) - qGray(cell.pixel(x, y))) / 255.0;
+        QVERIFY2(difference / (22 * 22) < 0.12, qPrintable(QString::number(difference / (22 * 22))));
     }
 
     // With no Chinese font installed (run as TrayTest.noChineseFont, under a
