@@ -355,8 +355,10 @@ bool LunarTray::eventFilter(QObject* watched, QEvent* event)
 {
     // The dialog's first paint: its first frame goes to the screen as the event loop continues.
     // A window covered by opaque children gets no paint of its own: any widget of it counts.
+    // (Asked of the window itself, not of dialog_: a dialog being destroyed
+    // still sends events, and is then no longer a TFRM_Date.)
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (dialog_ && widget && widget->window() == dialog_ && event->type() == QEvent::Paint &&
+    if (widget && qobject_cast<const TFRM_Date*>(widget->window()) && event->type() == QEvent::Paint &&
         !waitingForFrame_.isEmpty())
         QTimer::singleShot(0, this, &LunarTray::ReplyToWaiters);
     return QObject::eventFilter(watched, event);
