@@ -19,14 +19,14 @@ namespace {
 
 QAccessibleInterface* TLabelAccessibleFactory(const QString& key, QObject* object);
 
+}  // namespace
+
 QString AsPlainTip(const QString& text)
 {
     // A tooltip reads what looks like markup as markup; a description holds
     // the user's anniversary names, which are shown as they were written.
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
-
-}  // namespace
 
 TLabel::TLabel(QWidget* parent, const QString& objectName) : QLabel(parent)
 {

@@ -12,6 +12,10 @@
 class QKeyEvent;
 class QMenu;
 
+// A text for a Qt tooltip that shows it as written: Qt's tooltips read what
+// looks like markup (an anniversary named "<b>…") as markup.
+QString AsPlainTip(const QString& text);
+
 // A label drawing its text only, over what lies below. It reports a press of
 // any button (before the click) and a click: a primary-button press and
 // release over the same label. With AutoSize on it fits its text, its left

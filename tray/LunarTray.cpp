@@ -20,6 +20,7 @@
 
 #include "DateWin.h"
 #include "DayIcon.h"
+#include "Labels.h"
 #include "StatusArea.h"
 #include "TextAndColours.h"
 #include "TrayFiles.h"
@@ -38,15 +39,26 @@ QString Lines(const std::vector<std::u16string>& lines)
     return out.join(u'\n');
 }
 
-// Qt's XEmbed icon is a window of its own, named like the program's other
-// windows (農曆月曆); a tray that shows the names of its icons' windows
-// (lxqt-panel's) shows that name rather than the tooltip Qt keeps on it. The
-// window is named after the tooltip instead. No such window with a
+// Qt's XEmbed icon is a window of its own; no such window with a
 // StatusNotifierItem.
-void NameXEmbedWindow(const QString& tip)
+QWidget* XEmbedWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("QSystemTrayIconSys")) window->setWindowTitle(tip);
+        if (window->objectName() == QLatin1String("QSystemTrayIconSys")) return window;
+    return nullptr;
+}
+
+// The icon's tooltip. A StatusNotifierItem's is plain text by its protocol.
+// An XEmbed icon's Qt shows itself, reading what looks like markup as markup,
+// so the user's anniversary names go as plain text; and its window, named like
+// the program's other windows (農曆月曆), which a tray that shows the names
+// of its icons' windows (lxqt-panel's) shows rather than the tooltip, is named
+// after the tooltip.
+void ShowToolTip(QSystemTrayIcon& icon, const QString& tip)
+{
+    QWidget* xembed = XEmbedWindow();
+    icon.setToolTip(xembed != nullptr ? AsPlainTip(tip) : tip);
+    if (xembed != nullptr) xembed->setWindowTitle(tip);
 }
 
 // Gives the memory of a closed window back to the system.
@@ -170,9 +182,8 @@ void LunarTray::MakeIcon()
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) ShowDialog();
     });
     icon_->setIcon(picture_);
-    icon_->setToolTip(tip_);
     icon_->show();
-    NameXEmbedWindow(tip_);
+    ShowToolTip(*icon_, tip_);  // once shown: an XEmbed icon's window is made as it is shown
 }
 
 void LunarTray::ScheduleMidnight()
@@ -257,10 +268,7 @@ void LunarTray::ShowToday()
     const QString tip = ToQString(ToolTipOf(today_, anniversaries_, &SharedOfficialCalendar()));
     if (tip != tip_) {
         tip_ = tip;
-        if (icon_) {
-            icon_->setToolTip(tip_);
-            NameXEmbedWindow(tip_);
-        }
+        if (icon_) ShowToolTip(*icon_, tip_);
     }
 }
 

@@ -4,6 +4,7 @@
 // No test waits for the wall clock.
 #include <QFileSystemWatcher>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -161,6 +162,32 @@ private slots:
         QVERIFY2(reminders >= 5, qPrintable(QString::number(reminders)));
         const ReminderState state = ReadReminderState(ReminderStatePath());
         QCOMPARE(state.Day, lastReminded);
+    }
+
+    // In an older XEmbed tray Qt shows the tooltip itself, and reads what
+    // looks like markup as markup: an anniversary's name shows as written.
+    // (Run by check-tray on its X server with trayer: LUNAR_TEST_XEMBED_TRAY.)
+    void xembedToolTipAsWritten()
+    {
+        if (!qEnvironmentVariableIsSet("LUNAR_TEST_XEMBED_TRAY")) QSKIP("needs an X server with an XEmbed tray");
+        WriteAnniversaries("<b>表哥</b>生日=8-10\n");
+        TestClock clock;
+        clock.now = At(2026, 9, 20, 12);  // 八月初十
+        Notifications notes;
+        LunarTray tray(nullptr, &clock, notes.Notifier());
+        tray.Start();
+        QWidget* xembed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((xembed = [] {
+                                     for (QWidget* w : QApplication::topLevelWidgets())
+                                         if (w->objectName() == QLatin1String("QSystemTrayIconSys")) return w;
+                                     return static_cast<QWidget*>(nullptr);
+                                 }()) != nullptr,
+                                 10000);
+        QVERIFY(tray.ToolTip().contains(u"<b>表哥</b>生日"_qs));
+        const QString tip = xembed->toolTip();
+        const QString shown = Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+        QVERIFY2(shown.contains(u"<b>表哥</b>生日"_qs), qPrintable(shown));
+        QVERIFY(xembed->windowTitle().startsWith(u"2026-09-20"_qs));
     }
 
     // A second start's activation token (Wayland's xdg-activation) is in the
