@@ -9,7 +9,6 @@
 // each folder of $XDG_DATA_DIRS (by default /usr/local/share:/usr/share).
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -79,6 +79,11 @@ bool Cp950ToUtf8(std::string_view bytes, std::string& out, std::size_t& bad)
     return done;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view bytes)
+{
+    return bytes.substr(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+}
+
 std::string_view Trimmed(std::string_view s)
 {
     constexpr std::string_view wideSpace = "\xE3\x80\x80";  // U+3000
@@ -224,7 +229,7 @@ std::optional<OfficialYear> ReadPlainYear(std::string_view bytes)
 
 OfficialYearReading ReadOfficialYear(std::string_view bytes)
 {
-    if (std::optional<OfficialYear> plain = ReadPlainYear(bytes.substr(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0)))
+    if (std::optional<OfficialYear> plain = ReadPlainYear(WithoutByteOrderMark(bytes)))
         return {std::move(plain), {}};
     return ReadOfficialYearCarefully(bytes);
 }
@@ -234,7 +239,7 @@ OfficialYearReading ReadOfficialYearCarefully(std::string_view bytes)
     const auto fail = [](std::size_t line, std::string text) {
         return OfficialYearReading{std::nullopt, {static_cast<int>(line), std::move(text)}};
     };
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    bytes = WithoutByteOrderMark(bytes);
     std::size_t bad = 0;
     std::string converted;
     if (!IsUtf8(bytes, bad)) {

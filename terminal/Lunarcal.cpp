@@ -237,17 +237,15 @@ std::string MarkColoured(const std::string& text, const std::string& mark, bool 
 // room on its right allows, else the two centred together; after `out`.
 void AppendMarkedDay(std::string& out, std::string_view day, std::string_view mark, std::size_t cellWidth)
 {
-    const std::size_t dayWidth = DisplayWidth(day), markWidth = DisplayWidth(mark);
-    if (mark.empty() || dayWidth >= cellWidth) {
-        AppendCentred(out, mark.empty() ? std::string(day) : std::string(day) + std::string(mark), cellWidth);
-        return;
+    if (mark.empty()) return AppendCentred(out, day, cellWidth);
+    if (const std::size_t dayWidth = DisplayWidth(day), markWidth = DisplayWidth(mark); dayWidth < cellWidth) {
+        const std::size_t left = (cellWidth - dayWidth) / 2, right = cellWidth - dayWidth - left;
+        if (right >= markWidth) {
+            out.append(left, ' ').append(day).append(mark).append(right - markWidth, ' ');
+            return;
+        }
     }
-    const std::size_t left = (cellWidth - dayWidth) / 2, right = cellWidth - dayWidth - left;
-    if (right < markWidth) {
-        AppendCentred(out, std::string(day) + std::string(mark), cellWidth);
-        return;
-    }
-    out.append(left, ' ').append(day).append(mark).append(right - markWidth, ' ');
+    AppendCentred(out, std::string(day).append(mark), cellWidth);
 }
 
 // "2026-W53": the ISO 8601 week as strftime's "%G-W%V" writes it.
@@ -538,10 +536,14 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
     const TDateTime today = Today(err);
     const int year = o.Year ? *o.Year : DateYear(today);
     const bool thisYear = DateYear(today) == year;
+    const auto newPage = [&] {
+        MonthPage fresh = NewMonthPage(o.Variant);
+        fresh.Extent = Extent;
+        return fresh;
+    };
     // One page turned from month to month, as the windows turn theirs: a page
     // is 4 KiB, and each fresh heap page costs a page fault.
-    MonthPage page = NewMonthPage(o.Variant);
-    page.Extent = Extent;
+    MonthPage page = newPage();
     // The month's page, today chosen in today's month; the cell in brackets (0: none).
     const auto turnTo = [&](int month) {
         const bool todaysMonth = thisYear && DateMonth(today) == month;
@@ -552,8 +554,7 @@ int YearView(const LunarcalOptions& o, std::ostream& out, std::ostream& err, con
     if (o.Json) {
         out << "[\n";
         for (int month = 1; month <= 12; ++month) {
-            page = NewMonthPage(o.Variant);  // a turned page keeps its hidden cells' texts, which JSON shows
-            page.Extent = Extent;
+            page = newPage();  // a turned page keeps its hidden cells' texts, which JSON shows
             turnTo(month);
             out << PageText(PageObject(page, o.Variant, official), "  ") << (month < 12 ? "," : "") << "\n";
         }

@@ -9,12 +9,7 @@
 
 std::string OfficialMarkOn(OfficialCalendar* official, TDateTime date)
 {
-    switch (official != nullptr ? official->Mark(date) : OfficialMark::None) {
-    case OfficialMark::DayOff: return "休";
-    case OfficialMark::MakeUpWorkday: return "班";
-    case OfficialMark::None: break;
-    }
-    return {};
+    return official != nullptr ? ToUtf8(OfficialMarkText(official->Mark(date))) : std::string();
 }
 
 void AddOfficialDayFields(nlohmann::ordered_json& object, OfficialCalendar* official, std::optional<TDateTime> date)
