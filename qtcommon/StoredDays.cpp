@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <set>
+#include <string>
+
 #include <QtGlobal>
 
 #include "AnniversaryStore.h"
@@ -46,11 +49,22 @@ const AnniversaryFile& StoredList()
     return cache.List;
 }
 
+// A year file of the office calendar that cannot be used is passed over:
+// said once on standard error, with the file and the problem.
+void SayOfficialProblems(const OfficialCalendar& official)
+{
+    static std::set<std::string> said;
+    for (const std::string& problem : official.Problems())
+        if (said.insert(problem).second) qWarning("%s", problem.c_str());
+}
+
 }  // namespace
 
 std::u16string DayDescriptionWithAnniversaries(PageVariant variant, TDateTime date)
 {
-    std::u16string text = WithOfficialDay(DayDescriptionOf(variant, date), &SharedOfficialCalendar(), date);
+    OfficialCalendar& official = SharedOfficialCalendar();
+    std::u16string text = WithOfficialDay(DayDescriptionOf(variant, date), &official, date);
+    SayOfficialProblems(official);
     for (const StoredAnniversary& a : AnniversariesOn(StoredList(), date)) text += u" " + FromUtf8(a.Name);
     return text;
 }

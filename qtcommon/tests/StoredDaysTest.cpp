@@ -77,6 +77,13 @@ void CountReadings(QtMsgType type, const QMessageLogContext&, const QString& mes
     if (type == QtWarningMsg && message.contains(u"not read, kept as it stands"_qs)) ++readings;
 }
 
+// Warnings that name a file, as the windows say a file they pass over.
+QStringList warnings;
+void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg) warnings << message;
+}
+
 }  // namespace
 
 class StoredDaysTest : public QObject {
@@ -265,6 +272,29 @@ private slots:
         SetSharedOfficialDaysFolders({});
         QVERIFY(!without.isNull());
         QCOMPARE(with, without);
+    }
+
+    // A year file of the office calendar that cannot be used is said once, with
+    // the file and the problem, however many days of that year are described.
+    void anUnusableYearFileIsSaidOnce()
+    {
+        const std::filesystem::path folder = config_.Path() / "official";
+        WriteFile(folder / "2026.csv", "not,the,office,calendar\r\n");
+        SetSharedOfficialDaysFolders({folder.string()});
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(KeepWarnings);
+        for (PageVariant v : {PageVariant::Dialog, PageVariant::Frame}) {
+            const QDate day(2026, 9, 25);
+            Window w = Open(v, day);
+            for (QDate d : {day, day.addDays(1), day.addDays(-3)})
+                QCOMPARE(AccessibleText(CellOf(w, d), QAccessible::Description), DescriptionOf(v, d));
+        }
+        qInstallMessageHandler(previous);
+        SetSharedOfficialDaysFolders({});
+        std::filesystem::remove_all(folder);
+        const QString file = QString::fromStdString((folder / "2026.csv").string());
+        QCOMPARE(warnings.filter(file).size(), 1);
+        QVERIFY2(warnings.filter(file).first().startsWith(file + u":1: "_qs), qPrintable(warnings.join(u'\n')));
     }
 };
 
