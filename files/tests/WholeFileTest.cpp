@@ -7,20 +7,16 @@
 #include <cerrno>
 #include <fstream>
 
+#include "../../engine/tests/TestFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class WholeFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("userfiles-" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path folder_;
+    TestFolder own_{"userfiles"};
+    const fs::path folder_ = own_.Path();
 };
 
 TEST_F(WholeFileTest, ReadsWholeWithinItsBoundAndTellsMissingApart)

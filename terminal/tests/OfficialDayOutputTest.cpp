@@ -11,7 +11,7 @@
 
 #include "DayText.h"
 #include "Lunarcal.h"
-#include "OwnFolder.h"
+#include "../../engine/tests/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +19,10 @@ namespace {
 
 // The imported years of every test here, and of every lunarcal the tests run,
 // lie in a folder of this program's own, never the user's.
-const OwnFolder ownData("XDG_DATA_HOME");
-const fs::path Imported = ownData.Folder / "lunar-calendar/official-days";
+// Set for this program and every lunarcal it starts.
+const TestFolder ownData("lunarcal-test");
+const fs::path ownDataHome = ownData.PointAt("XDG_DATA_HOME");
+const fs::path Imported = ownData / "lunar-calendar/official-days";
 
 struct Outcome {
     int status;
@@ -163,7 +165,7 @@ TEST(LunarcalOfficialDays, GridMarks)
 
 TEST(LunarcalOfficialDays, ImportStoresOrRefusesOneLine)
 {
-    const fs::path scratch = ownData.Folder / "downloads";
+    const fs::path scratch = ownData / "downloads";
     fs::create_directories(scratch);
     // 2025 as first published, without the reissue's 9/29 補假.
     std::string first = Slurp(Shipped / "2025.csv");
@@ -212,7 +214,7 @@ TEST(LunarcalOfficialDays, ImportStoresOrRefusesOneLine)
 // Google Calendar file is refused by name and changes nothing.
 TEST(LunarcalOfficialDays, AnOlderIssueOverTheShippedYear)
 {
-    const fs::path scratch = ownData.Folder / "older";
+    const fs::path scratch = ownData / "older";
     fs::create_directories(scratch);
     std::string first = Slurp(Shipped / "2025.csv");
     for (const char* day : {"20250929,一,2,補假", "20251024,五,2,補假", "20251225,四,2,行憲紀念日"})

@@ -10,12 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "AnniversaryStore.h"
 #include "IcsExport.h"
 #include "Lunarcal.h"
-#include "OwnFolder.h"
+#include "../../engine/tests/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,9 @@ namespace {
 
 // Every test of this program, and every lunarcal it starts, reads a
 // configuration folder of its own, never the user's; it goes when the program ends.
-const OwnFolder ownConfiguration("XDG_CONFIG_HOME");
+// Set for this program and every lunarcal it starts.
+const TestFolder ownConfiguration("lunarcal-test");
+const std::filesystem::path ownConfigurationHome = ownConfiguration.PointAt("XDG_CONFIG_HOME");
 
 std::string ReadText(const fs::path& file)
 {
@@ -57,14 +60,13 @@ class StoredList : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(ownConfiguration.Folder.empty());
-        char pattern[] = "/tmp/lunarcal-stored-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(ownConfigurationHome.empty());
+        folder_ = std::make_unique<TestFolder>("lunarcal-stored");
+        dir_ = folder_->Path();
         env_ = {{"XDG_CONFIG_HOME", (dir_ / "config").string()}, {"HOME", (dir_ / "home").string()}};
         file_ = dir_ / "config" / "lunar-calendar" / "anniversaries";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
 
     // Starts lunarcal without waiting; its output goes to files named by `tag`.
     pid_t Start(const std::vector<std::string>& args, const std::string& tag)
@@ -97,6 +99,7 @@ protected:
     }
     Outcome Run(const std::vector<std::string>& args) { return Wait(Start(args, "run"), "run"); }
 
+    std::unique_ptr<TestFolder> folder_;
     fs::path dir_, file_;
     std::map<std::string, std::string> env_;
 };

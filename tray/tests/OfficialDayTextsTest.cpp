@@ -10,6 +10,7 @@
 
 #include "OfficialDayTexts.h"
 #include "TrayTexts.h"
+#include "../../engine/tests/TestFolder.h"
 
 namespace {
 
@@ -142,9 +143,8 @@ TEST(OfficialDayTexts, TheNextDayOffInTheToolTip)
 // that cannot be used is said in it.
 TEST(OfficialDayTexts, AFreshImportWhileTheIconRuns)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tray-official-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path imports = std::filesystem::path(pattern) / "official-days";
+    const TestFolder folder("tray-official");
+    const std::filesystem::path imports = folder / "official-days";
     SetSharedOfficialDaysFolders({imports.string(), Shipped.string()});
     const TDateTime friday = Day(2025, 9, 26);
     const auto tip = [&] { return ToUtf8(ToolTipOf(friday, AnniversaryFile{}, &SharedOfficialCalendar())); };
@@ -156,8 +156,8 @@ TEST(OfficialDayTexts, AFreshImportWhileTheIconRuns)
     std::string first = bytes.str();
     for (const char* day : {"20250929,一,2,補假", "20251024,五,2,補假", "20251225,四,2,行憲紀念日"})
         first.replace(first.find(day), std::string(day).size(), std::string(day).substr(0, 13) + "0,");
-    std::ofstream(std::filesystem::path(pattern) / "first.csv", std::ios::binary) << first;
-    ASSERT_EQ(ImportOfficialYear(std::filesystem::path(pattern) / "first.csv", imports).Result, ImportResult::Done);
+    std::ofstream(folder / "first.csv", std::ios::binary) << first;
+    ASSERT_EQ(ImportOfficialYear(folder / "first.csv", imports).Result, ImportResult::Done);
     EXPECT_NE(tip().find("9月29日補假"), std::string::npos) << "the years read stay until dropped";
     ForgetSharedOfficialYears();
     EXPECT_NE(tip().find("下一個放假日：中秋節 10月6日（還有 10 天）"), std::string::npos) << tip();
@@ -170,5 +170,4 @@ TEST(OfficialDayTexts, AFreshImportWhileTheIconRuns)
         << december;
     EXPECT_NE(december.find("下一個放假日：開國紀念日 明天"), std::string::npos) << "the shipped 2026 stands in: " << december;
     SetSharedOfficialDaysFolders(OfficialDaysFolders());
-    std::filesystem::remove_all(pattern);
 }
