@@ -31,15 +31,6 @@ Json Names(const std::vector<std::u16string>& names)
     return a;
 }
 
-std::string LuckyHours(const AlmanacDay& a)
-{
-    std::string out;
-    for (const AlmanacHour& h : a.Hours)
-        if (h.Lucky) out += (out.empty() ? "" : " ") + Letter(Branches[h.Branch]) + " " + U8(h.Span);
-    return out;
-}
-
-
 // JSON text written directly: the almanac's own texts, well-formed UTF-16.
 class JsonWriter {
 public:
@@ -242,28 +233,6 @@ std::string AlmanacJsonText(TDateTime date)
     return std::move(w.Text);
 }
 
-std::string AlmanacPageText(TDateTime date)
-{
-    const AlmanacDay a = Almanac(date);
-    const LunarExtent extent = LunarExtent::Computed;
-    const std::string god = U8(DayGods[a.DayGod]) + "（" + U8(a.DayGodKind()) + "）";
-    const std::string mansion = U8(a.MansionText) + (a.MansionLucky ? "（吉）" : "（凶）");
-    std::string out;
-    out += DateText(date) + "  農曆" + U8(LunarMonthName(date, extent)) + "月" + U8(LunarDayName(date, extent)) + "  " +
-           U8(a.DayPillar.Text()) + "日 " + U8(a.Month.Month.Text()) + "月\n";
-    out += "宜：" + (a.Suitable.empty() ? std::string("諸事不宜") : Joined(a.Suitable)) + "\n";
-    out += "忌：" + (a.Avoid.empty() ? std::string("—") : Joined(a.Avoid)) + "\n";
-    out += "沖煞：沖" + U8(a.ClashAnimal()) + "（" + U8(a.ClashPillar.Text()) + "）煞" + Letter(a.Sha) + "\n";
-    out += "建除：" + Letter(Officers[a.Officer]) + "日　值神：" + god + "\n";
-    out += "宿：" + mansion + "　胎神：" + U8(a.FetusGod) + "\n";
-    out += "彭祖：" + U8(a.PengzuStem) + "　" + U8(a.PengzuBranch) + "\n";
-    out += "吉時：" + LuckyHours(a) + "\n";
-    out += "吉神：" + (a.LuckyGods.empty() ? std::string("—") : Joined(a.LuckyGods)) + "\n";
-    out += "凶煞：" + (a.UnluckyGods.empty() ? std::string("—") : Joined(a.UnluckyGods)) + "\n";
-    out += "注：" + U8(MonthRuleNote(a)) + "；宜忌依" + U8(a.School) + "，胎神依六甲胎神\n";
-    return out;
-}
-
 void PrintAlmanacDays(const AlmanacDays& days, bool json, std::ostream& out)
 {
     if (json) out << "[\n";
@@ -298,13 +267,4 @@ int PrintGoodDays(const GoodDayQuery& query, bool json, std::ostream& out, std::
     }
     if (days.empty()) err << "lunarcal: no day from then to 2100-12-31 suits it\n";
     return 0;
-}
-
-std::string AlmanacDescription(TDateTime date)
-{
-    if (!InAlmanacRange(date)) return {};
-    std::string text = AlmanacPageText(date);
-    text.erase(0, text.find('\n') + 1);  // the heading: the event says the day already
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
 }

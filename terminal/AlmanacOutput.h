@@ -1,6 +1,6 @@
 // lunarcal and the almanac day (農民曆): --almanac [DATE|FROM..TO] as tear-off
 // pages or JSON, the "almanac" object of --day --json, --good-days ACTIVITY
-// with its --not-clashing animals, and the entry as an export's DESCRIPTION.
+// with its --not-clashing animals (the page's text: AlmanacText.h).
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "AlmanacText.h"
 #include "DatePlatform.h"
 #include "GoodDays.h"
 
@@ -41,9 +42,6 @@ nlohmann::ordered_json AlmanacObject(TDateTime date);
 // --almanac --json is mostly this): what AlmanacObject's dump gives.
 std::string AlmanacJsonText(TDateTime date);
 
-// The tear-off page of a day (UTF-8, lines ending in "\n").
-std::string AlmanacPageText(TDateTime date);
-
 // --almanac: each day's page, a blank line between; --json an array of
 // {"date", "almanac"}, one day a line.
 void PrintAlmanacDays(const AlmanacDays& days, bool json, std::ostream& out);
@@ -52,6 +50,3 @@ void PrintAlmanacDays(const AlmanacDays& days, bool json, std::ostream& out);
 // day's 宜), or the array of {"date", "almanac"}; 0, with a note on `err` when
 // none is found.
 int PrintGoodDays(const almanac::GoodDayQuery& query, bool json, std::ostream& out, std::ostream& err);
-
-// The entry as plain text lines for an export's DESCRIPTION (UTF-8, "\n" between).
-std::string AlmanacDescription(TDateTime date);

@@ -1,5 +1,6 @@
 // The kinds of event the calendar export writes, each with the CATEGORIES
-// text it carries (in the texts' language): what --only chooses from.
+// text it carries (in the texts' language): what --only chooses from. The
+// almanac day (農民曆) is written only when asked for (--almanac).
 #pragma once
 
 #include <string_view>
@@ -14,4 +15,7 @@ struct IcsCategory {
 inline constexpr IcsCategory IcsCategories[] = {
     {"term", "節氣"},       {"festival", "農曆節日"},     {"holiday", "國定假日"}, {"observance", "節日"},
     {"anniversary", "紀念日"}, {"day-off", "放假"}, {"make-up-workday", "補行上班"}, {"folk", FolkCategory},
+    {"almanac", "農民曆"},
 };
+
+inline constexpr std::string_view AlmanacCategory = "農民曆";

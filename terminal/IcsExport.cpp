@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "AlmanacText.h"
 #include "DayText.h"
 #include "FolkFestivals.h"
 #include "IcsCategories.h"
@@ -84,16 +85,37 @@ std::string OfficialDescription(const IcsExtras& extras)
     return text;
 }
 
-// An anniversary's lunar day, a term's moment, and on a doubtful day of the
-// computed years why the day may be the neighbour's.
+// An anniversary's lunar day, a term's moment, the almanac's entry, and on a
+// doubtful day of the computed years why the day may be the neighbour's.
 std::string EventDescription(const CalendarEvent& e)
 {
     std::string text = e.Kind == "anniversary" ? ToUtf8(DayLineOf(e.Date, Extent))
                        : e.Kind == "term"      ? TermMomentText(e.Date)
+                       : e.Kind == "almanac"   ? AlmanacDescription(e.Date)
                                                : std::string();
     if (const std::u16string doubt = DoubtfulDayNote(e.Date, Extent); !doubt.empty())
         text += (text.empty() ? "" : "\n") + ToUtf8(doubt);
     return text;
+}
+
+// libical's text unfolded (CRLF and one blank) and each line folded again,
+// onto `out`: libical lets a continuation line reach 76 octets.
+void AppendRefolded(std::string_view text, std::string& out)
+{
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find("\r\n", i);
+        if (end == std::string_view::npos) end = text.size();
+        line.append(text.substr(i, end - i));
+        i = end + 2;
+        if (i < text.size() && text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        out += FoldContentLine(line);
+        line.clear();
+    }
 }
 
 icaltimetype DateValue(TDateTime date)
@@ -192,8 +214,8 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
                             const std::vector<NamedAnniversary>& anniversaries, std::int64_t stampUnixSeconds,
                             std::optional<int> remindDays, const IcsExtras& extras)
 {
-    // libical builds the components and escapes the texts; its folding lets a
-    // continuation line reach 76 octets, so the lines are folded again here.
+    // libical builds the components and escapes the texts; the lines are
+    // folded again here (AppendRefolded).
     std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT),
                                                                        &icalcomponent_free);
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
@@ -212,7 +234,8 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
     const std::string years = std::to_string(fromYear) + (fromYear == toYear ? "" : "–" + std::to_string(toYear));
     const std::string description = "國曆 " + years + " 年的二十四節氣、農曆節日、民俗節日與" +
                                     program + "的國定假日、節日" +
-                                    (anniversaries.empty() ? "" : "，及農曆紀念日") + OfficialDescription(extras);
+                                    (anniversaries.empty() ? "" : "，及農曆紀念日") +
+                                    (extras.Almanac ? "，及每日農民曆" : "") + OfficialDescription(extras);
     icalproperty* calendarDescription = icalproperty_new_x(description.c_str());
     icalproperty_set_x_name(calendarDescription, "X-WR-CALDESC");
     icalcomponent_add_property(calendar.get(), calendarDescription);
@@ -225,12 +248,12 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
 
     const icaltimetype stamp =
         icaltime_from_timet_with_zone(static_cast<time_t>(stampUnixSeconds), 0, icaltimezone_get_utc_timezone());
-    for (const CalendarEvent& e : CalendarEvents(fromYear, toYear, variant, anniversaries, extras.OfficialDays)) {
-        const auto chosen = [&](const std::string& kind) {
-            return std::find(extras.OnlyCategories.begin(), extras.OnlyCategories.end(), CategoryOf(kind)) !=
+    const auto chosen = [&](const std::string& kind) {
+        return extras.OnlyCategories.empty() ||
+               std::find(extras.OnlyCategories.begin(), extras.OnlyCategories.end(), CategoryOf(kind)) !=
                    extras.OnlyCategories.end();
-        };
-        if (!extras.OnlyCategories.empty() && !chosen(e.Kind) && (e.AlsoKind.empty() || !chosen(e.AlsoKind))) continue;
+    };
+    const auto eventOf = [&](const CalendarEvent& e) {
         icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
         icalcomponent_add_property(event, icalproperty_new_uid(e.Uid.c_str()));
         icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
@@ -251,26 +274,36 @@ std::string IcsCalendarText(int fromYear, int toYear, PageVariant variant,
             icalcomponent_add_property(alarm, icalproperty_new_from_string(trigger.c_str()));
             icalcomponent_add_component(event, alarm);
         }
-        icalcomponent_add_component(calendar.get(), event);
-    }
+        return event;
+    };
+    for (const CalendarEvent& e : CalendarEvents(fromYear, toYear, variant, anniversaries, extras.OfficialDays))
+        if (chosen(e.Kind) || (!e.AlsoKind.empty() && chosen(e.AlsoKind)))
+            icalcomponent_add_component(calendar.get(), eventOf(e));
+    // --almanac: each day's entry, after the other events.
+    const bool almanac = extras.Almanac && chosen("almanac");
     std::unique_ptr<char, void (*)(void*)> text(icalcomponent_as_ical_string_r(calendar.get()), &std::free);
-
-    // Unfold (CRLF and one blank) and fold each line again.
     const std::string_view all(text.get());
-    std::string out, line;
-    out.reserve(all.size() + all.size() / 16);
-    std::size_t i = 0;
-    while (i < all.size()) {
-        std::size_t end = all.find("\r\n", i);
-        if (end == std::string_view::npos) end = all.size();
-        line.append(all.substr(i, end - i));
-        i = end + 2;
-        if (i < all.size() && all[i] == ' ') {
-            ++i;
-            continue;
-        }
-        out += FoldContentLine(line);
-        line.clear();
+    std::string out;
+    if (!almanac) {
+        out.reserve(all.size() + all.size() / 16);
+        AppendRefolded(all, out);
+        return out;
     }
+    // The almanac's days, some 1.1 kB each, written one by one before the
+    // calendar's last line: never all of them in libical's tree at once.
+    constexpr std::string_view End = "END:VCALENDAR\r\n";
+    const TDateTime first = MakeDate(static_cast<std::uint16_t>(fromYear), 1, 1);
+    const TDateTime last = MakeDate(static_cast<std::uint16_t>(toYear), 12, 31);
+    out.reserve(all.size() + all.size() / 16 + static_cast<std::size_t>(last - first + 1) * 1300);
+    AppendRefolded(all.substr(0, all.size() - End.size()), out);
+    for (TDateTime date = first; date <= last; date += 1) {
+        // One UID a day, of a kind no other event has.
+        const std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> event(
+            eventOf({date, "almanac", AlmanacSummary(date), DateDigits(date) + "-almanac@lunarcal", {}}),
+            &icalcomponent_free);
+        const std::unique_ptr<char, void (*)(void*)> eventText(icalcomponent_as_ical_string_r(event.get()), &std::free);
+        AppendRefolded(eventText.get(), out);
+    }
+    out += End;
     return out;
 }

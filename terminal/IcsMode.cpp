@@ -37,7 +37,7 @@ int IcsMode(const LunarcalOptions& o, const LunarcalRun& run)
                     << "--import-official-days FILE adds a year once published\n";
     std::string text, error;
     const IcsExtras extras{OfficialDayEvents(*run.Official, o.IcsYears->first, o.IcsYears->second),
-                           o.OnlyCategories.value_or(std::vector<std::string>{})};
+                           o.OnlyCategories.value_or(std::vector<std::string>{}), o.Almanac};
     if (!IcsCalendarTextFromPlugin(o.IcsYears->first, o.IcsYears->second, o.Variant, anniversaries, stamp,
                                    o.RemindDays, text, error, extras)) {
         run.Err << "lunarcal: " << error << "\n";

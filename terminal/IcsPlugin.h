@@ -45,6 +45,7 @@ struct LunarcalIcsRequest {
     std::size_t OfficialDayCount;
     const char* const* OnlyCategories;  // UTF-8, NUL-terminated; none: every category
     std::size_t OnlyCategoryCount;
+    int Almanac;  // 1: every day's almanac entry (--almanac)
 };
 
 // The plug-in's entry: the calendar's text into a buffer from malloc, which
@@ -58,7 +59,7 @@ typedef int (*LunarcalIcsTextFunction)(const LunarcalIcsRequest* request, char**
 std::string ProgramFolder();
 
 // The entry's name; a new number with every change of the request.
-inline constexpr char IcsPluginEntry[] = "lunarcal_ics_text_3";
+inline constexpr char IcsPluginEntry[] = "lunarcal_ics_text_4";
 inline constexpr char IcsPluginFile[] = "lunarcal-ics.so";
 // Where the plug-in lies: in PREFIX/libexec/lunar-calendar for the program
 // PREFIX/bin/lunarcal, as installed (beside the windows' programs); or in

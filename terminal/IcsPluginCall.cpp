@@ -79,7 +79,7 @@ bool IcsCalendarTextFromPlugin(int fromYear, int toYear, PageVariant variant,
     const LunarcalIcsRequest request{fromYear,        toYear,          static_cast<int>(variant),
                                      named.data(),    named.size(),    stampUnixSeconds,
                                      remindDays ? *remindDays : -1, official.data(), official.size(),
-                                     only.data(),     only.size()};
+                                     only.data(),     only.size(),     extras.Almanac ? 1 : 0};
     char* buffer = nullptr;
     std::size_t size = 0;
     if (entry(&request, &buffer, &size) != 0) {

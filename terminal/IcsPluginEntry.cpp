@@ -7,10 +7,10 @@
 #include "IcsExport.h"
 #include "IcsPlugin.h"
 
-extern "C" __attribute__((visibility("default"))) int lunarcal_ics_text_3(const LunarcalIcsRequest* request,
+extern "C" __attribute__((visibility("default"))) int lunarcal_ics_text_4(const LunarcalIcsRequest* request,
                                                                            char** text, std::size_t* size)
 {
-    static_assert(std::is_same_v<decltype(&lunarcal_ics_text_3), LunarcalIcsTextFunction>);
+    static_assert(std::is_same_v<decltype(&lunarcal_ics_text_4), LunarcalIcsTextFunction>);
     try {
         std::vector<NamedAnniversary> anniversaries;
         anniversaries.reserve(request->AnniversaryCount);
@@ -28,6 +28,7 @@ extern "C" __attribute__((visibility("default"))) int lunarcal_ics_text_3(const 
             extras.OfficialDays.push_back({d.Date, d.DayOff != 0, std::string(d.Summary, d.SummarySize)});
         }
         for (std::size_t i = 0; i < request->OnlyCategoryCount; ++i) extras.OnlyCategories.emplace_back(request->OnlyCategories[i]);
+        extras.Almanac = request->Almanac != 0;
         const std::string calendar =
             IcsCalendarText(request->FromYear, request->ToYear, static_cast<PageVariant>(request->Variant),
                             anniversaries, request->StampUnixSeconds,

@@ -29,6 +29,7 @@ constexpr ModeSet AnyMode = ~0u;
 struct OptionReading {
     LunarcalOptions Options;
     std::optional<std::string> LunarText;  // --lunar: Y-M-D, or M-D with --next
+    std::optional<std::string> AlmanacText;  // --almanac's DATE or FROM..TO: none with --ics
 };
 
 struct OptionRow {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "IcsCategories.h"
 #include "LunarcalOptionTable.h"
 #include "OfficialDayOutput.h"
 #include "VariantRules.h"
@@ -170,7 +171,8 @@ constexpr OptionRow Table[] = {
      .Synopsis = "--ics FROM[..TO]",
      .Help = "an iCalendar file of the Gregorian years FROM to TO (1901 to\n"
              "2100): solar terms, lunar festivals, folk festivals (民俗), the\n"
-             "variant's holidays; fetched again daily when subscribed to"},
+             "variant's holidays; fetched again daily when subscribed to;\n"
+             "with --almanac each day's almanac too"},
     {.Names = {"--anniversary"},
      .Value = OptionValue::Required,
      .Times = OptionTimes::Many,
@@ -229,8 +231,9 @@ constexpr OptionRow Table[] = {
      },
      .Synopsis = "--only CATEGORY[,CATEGORY]...",
      .Help = "with --ics or --caldav-sync: only the events of those\n"
-             "categories: 節氣, 農曆節日, 國定假日, 節日, 紀念日, 放假, 補行上班\n"
-             "(--caldav-sync: 紀念日 when absent)"},
+             "categories: 節氣, 農曆節日, 國定假日, 節日, 紀念日, 民俗, 放假,\n"
+             "補行上班 (--caldav-sync: 紀念日 when absent); 農民曆 with --ics\n"
+             "--almanac, whose days are kept whatever --only names"},
     {.Names = {"--caldav-sync"},
      .Value = OptionValue::Optional,
      .Starts = M::CaldavSync,
@@ -403,15 +406,13 @@ constexpr OptionRow Table[] = {
              "used again"},
     {.Names = {"--almanac"},
      .Value = OptionValue::Optional,
-     .GoesWith = ModeBit(M::Almanac),
+     .GoesWith = ModeBit(M::Almanac) | ModeBit(M::Ics),  // joins --ics
      .Starts = M::Almanac,
      .ModeName = "--almanac",
      .Read = [](OptionReading& r, std::string_view, std::optional<std::string_view> v) -> std::string {
          r.Options.Almanac = true;
-         if (!v) return {};
-         std::string error;
-         r.Options.AlmanacRange = ParseAlmanacDays(*v, error);
-         return r.Options.AlmanacRange ? std::string() : "--almanac: " + error;
+         if (v) r.AlmanacText = std::string(*v);  // read once the mode is known
+         return {};
      },
      .Synopsis = "--almanac [DATE|FROM..TO]",
      .Help = "the almanac day (農民曆) as a tear-off page prints it (today\n"
@@ -419,7 +420,9 @@ constexpr OptionRow Table[] = {
              "(黃道/黑道), 宿, 胎神, 彭祖, 吉時 with their hours. Years\n"
              "1901-2100; 宜忌 by the school of 協紀辨方書; the month\n"
              "changes on the day of its 節. --json: an array of\n"
-             "{\"date\", \"almanac\"}"},
+             "{\"date\", \"almanac\"}. With --ics (no DATE): every day of\n"
+             "the years gets an event 農民曆, its title 宜 and 忌 in short,\n"
+             "its description the whole entry"},
     {.Names = {"--good-days"},
      .Value = OptionValue::Required,
      .Starts = M::GoodDays,
@@ -521,7 +524,7 @@ constexpr const char* UsageHead =
     "       lunarcal --lunar Y-M-D [--variant V] [--json]\n"
     "       lunarcal --next N --lunar M-D [--from DATE] [--variant V] [--json]\n"
     "       lunarcal --ics FROM[..TO] [--variant V] [--anniversary NAME=M-D]... [--remind DAYS]\n"
-    "                [--no-stored-anniversaries] [--only CATEGORY[,CATEGORY]...]\n"
+    "                [--no-stored-anniversaries] [--only CATEGORY[,CATEGORY]...] [--almanac]\n"
     "       lunarcal --anniversaries [--from DATE] [--json]\n"
     "       lunarcal --add-anniversary NAME=M-D | --remove-anniversary NAME\n"
     "       lunarcal --import-official-days FILE\n"
@@ -674,6 +677,23 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
         dateText.reset();
     } else if (secondText) {
         return fail("only one DATE may be given (" + Quoted(*secondText) + " is a second)");
+    }
+    if (reading.AlmanacText) {
+        if (options.Mode == M::Ics)
+            return fail("--almanac takes no DATE with --ics (" + Quoted(*reading.AlmanacText) +
+                        "): the export gives every day of its years");
+        std::string error;
+        options.AlmanacRange = ParseAlmanacDays(*reading.AlmanacText, error);
+        if (!options.AlmanacRange) return fail("--almanac: " + error);
+    }
+    // 農民曆 is among the export's categories only with --almanac, which keeps
+    // it whatever else --only keeps.
+    if (options.OnlyCategories) {
+        std::vector<std::string>& only = *options.OnlyCategories;
+        const bool named = std::find(only.begin(), only.end(), AlmanacCategory) != only.end();
+        if (named && !(options.Mode == M::Ics && options.Almanac))
+            return fail("--only " + std::string(AlmanacCategory) + " needs --ics with --almanac");
+        if (!named && options.Almanac) only.emplace_back(AlmanacCategory);
     }
     if (dateText && options.Mode == M::Almanac) {  // lunarcal --almanac --json 2026-12-18
         if (options.AlmanacRange) return fail("--almanac takes one DATE or FROM..TO (" + Quoted(*dateText) + " is a second)");

@@ -94,7 +94,8 @@ struct LunarcalOptions {
     std::optional<std::string> CaldavUser;
     std::optional<std::string> CaldavCalendar;
     std::optional<std::string> PasswordCommand;
-    // --almanac [DATE|FROM..TO]: the almanac's pages (nothing: today's).
+    // --almanac [DATE|FROM..TO]: the almanac's pages (nothing: today's); with
+    // --ics, every day's entry in the export.
     bool Almanac = false;
     std::optional<AlmanacDays> AlmanacRange;
     // --good-days ACTIVITY [--from DATE] [--count N] [--not-clashing ANIMAL[,ANIMAL]...]

@@ -24,6 +24,8 @@ struct OfficialDayEvent {
 struct IcsExtras {
     std::vector<OfficialDayEvent> OfficialDays;
     std::vector<std::string> OnlyCategories;  // empty: every category
+    // --almanac: every day's almanac entry (農民曆), one all-day event a day.
+    bool Almanac = false;
 };
 
 // "休" or "班" beside a day's number (OfficialMarkOf), or "".
