@@ -1,5 +1,6 @@
 #include "AlmanacWindow.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "Almanac.h"
 #include "DateCn.h"
+#include "DayText.h"
 #include "ScreenReader.h"
 
 using namespace almanac;
@@ -33,12 +35,12 @@ QString AlmanacHeading(TDateTime day)
 {
     static const QString Weekdays = QStringLiteral("日一二三四五六");
     const DateParts p = SplitDate(day);
-    return QStringLiteral("%1年%2月%3日 星期%4　農曆%5月%6")
+    return QStringLiteral("%1年%2月%3日 星期%4　農曆%5%6")
         .arg(p.Year)
         .arg(p.Month)
         .arg(p.Day)
         .arg(Weekdays[WeekdayNumber(day) - 1])
-        .arg(Q(LunarMonthName(day, Extent)), Q(LunarDayName(day, Extent)));
+        .arg(Q(LunarMonthWords(day, Extent)), Q(LunarDayName(day, Extent)));
 }
 
 QStringList AlmanacLines(TDateTime day)
@@ -120,7 +122,24 @@ AlmanacWindow::AlmanacWindow(TDateTime day, QWidget* parent) : QWidget(parent, Q
     list_Entry->installEventFilter(this);
     installEventFilter(this);
     ShowDay(day);
+    // Opened, the window's name gives the day and the focus its 宜; Down reads on.
+    list_Entry->setCurrentRow(SuitableRow);
     list_Entry->setFocus();
+}
+
+void AlmanacWindow::AnnounceCurrentLine()
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(list_Entry);
+    QListWidgetItem* current = list_Entry->currentItem();
+    if (!list || !current || !list_Entry->hasFocus()) return;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* line = list->child(i);
+        if (line && line->text(QAccessible::Name) == current->text()) {
+            QAccessibleEvent focus(line, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+            return;
+        }
+    }
 }
 
 bool AlmanacWindow::ShowDay(TDateTime day)
@@ -130,20 +149,31 @@ bool AlmanacWindow::ShowDay(TDateTime day)
     const QString heading = AlmanacHeading(day);
     lbl_Date->setText(heading);
     const QStringList lines = AlmanacLines(day);
-    const int row = std::max(list_Entry->currentRow(), 0);
-    list_Entry->clear();
-    list_Entry->addItems(lines);
-    list_Entry->setCurrentRow(std::min(row, list_Entry->count() - 1));
+    // The lines are rewritten in place: the focus stays on its line, and a
+    // screen reader is not taken back to the window's top as a new list would.
+    if (list_Entry->count() == lines.size()) {
+        for (int i = 0; i < lines.size(); ++i) list_Entry->item(i)->setText(lines[i]);
+    } else {
+        list_Entry->clear();
+        list_Entry->addItems(lines);
+        list_Entry->setCurrentRow(0);
+    }
     btn_Previous->setEnabled(InAlmanacRange(day - 1));
     btn_Next->setEnabled(InAlmanacRange(day + 1));
     setWindowTitle(QStringLiteral("農民曆 %1").arg(heading.left(heading.indexOf(QLatin1Char(' ')))));
-    // The new day spoken: the date, what it suits and what it avoids.
-    status->Announce(heading + QStringLiteral("；") + lines.value(1) + QStringLiteral("；") + lines.value(2));
+    // A new day spoken: the date, what it suits and what it avoids (the first
+    // is spoken by the window's name as it opens).
+    if (isVisible()) status->Announce(heading + QStringLiteral("；") + lines.value(1) + QStringLiteral("；") + lines.value(2));
     return true;
 }
 
 bool AlmanacWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The list's focus is its current line's: a screen reader reads the line
+    // as the window opens or the focus comes back, not the list's name alone.
+    // After the list's own focus event, which Qt sends once the focus is in.
+    if (event->type() == QEvent::FocusIn && watched == list_Entry)
+        QMetaObject::invokeMethod(this, &AlmanacWindow::AnnounceCurrentLine, Qt::QueuedConnection);
     if (event->type() == QEvent::KeyPress && (watched == list_Entry || watched == this)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & ~Qt::KeypadModifier) return QWidget::eventFilter(watched, event);

@@ -34,6 +34,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tells screen readers that the current line holds the focus.
+    void AnnounceCurrentLine();
+    static constexpr int SuitableRow = 1;  // "宜：…"
     TDateTime day_ = 0;
 };
 

@@ -41,6 +41,39 @@ private slots:
         SetCurrentDateOverride(std::nullopt);
     }
 
+    // The heading names the lunar month once, a leap month as such.
+    void headings()
+    {
+        const struct {
+            TDateTime day;
+            const char16_t* heading;
+        } cases[] = {
+            {MakeDate(2026, 2, 17), u"2026年2月17日 星期二　農曆正月初一"},
+            {MakeDate(2017, 8, 28), u"2017年8月28日 星期一　農曆七月初七"},
+            {MakeDate(2023, 3, 24), u"2023年3月24日 星期五　農曆閏二月初三"},
+            {MakeDate(2026, 12, 18), u"2026年12月18日 星期五　農曆十一月初十"},
+        };
+        for (const auto& c : cases) QCOMPARE(AlmanacHeading(c.day), QString::fromUtf16(c.heading));
+    }
+
+    // The focus opens on 宜 and stays on its line from day to day: the lines
+    // are rewritten, not made anew (a screen reader keeps its place).
+    void theFocusKeepsItsLine()
+    {
+        AlmanacWindow window(MakeDate(2026, 12, 18));
+        QCOMPARE(window.status->LastMessage(), QString());  // the opening is spoken by the window itself
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.list_Entry->currentRow(), 1);
+        QTest::keyClick(window.list_Entry, Qt::Key_Down);
+        QListWidgetItem* avoid = window.list_Entry->currentItem();
+        QVERIFY(avoid->text().startsWith(QStringLiteral("忌：")));
+        QTest::keyClick(window.list_Entry, Qt::Key_Right);
+        QCOMPARE(window.list_Entry->currentItem(), avoid);
+        QCOMPARE(window.list_Entry->currentRow(), 2);
+        QCOMPARE(avoid->text(), AlmanacLines(MakeDate(2026, 12, 19)).value(2));
+    }
+
     void stopsAtTheAlmanacsYears()
     {
         AlmanacWindow window(MakeDate(2100, 12, 31));
