@@ -527,7 +527,7 @@ constexpr const char* UsageHead =
     "                [--no-stored-anniversaries] [--only CATEGORY[,CATEGORY]...] [--almanac]\n"
     "       lunarcal --anniversaries [--from DATE] [--json]\n"
     "       lunarcal --add-anniversary NAME=M-D | --remove-anniversary NAME\n"
-    "       lunarcal --import-official-days FILE\n"
+    "       lunarcal --import-official-days FILE | --official-days | --forget-official-days YEAR\n"
     "       lunarcal --caldav-sync [URL] [FROM..TO] [--user NAME] [--calendar NAME]\n"
     "                [--only CATEGORY[,CATEGORY]...] [--remind DAYS] [--password-command CMD]\n"
     "       lunarcal --caldav-login URL --user NAME [--calendar NAME] [--password-command CMD]\n"
