@@ -2,6 +2,7 @@
 // Chinese, and the README's table of keys the same as the table.
 #include <QFile>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <set>
@@ -34,6 +35,31 @@ QStringList ReadmeKeyTable()
     while (i < lines.size() && !lines[i].startsWith(u'|')) ++i;
     for (; i < lines.size() && lines[i].startsWith(u'|'); ++i) table << lines[i];
     return table.mid(2);  // "| key | does |" and "|---|---|"
+}
+
+// The man page's KEYS section, an entry a row: its keys as the table writes
+// them, then its words (roff's escapes and fonts undone).
+QList<QPair<QString, QString>> ManKeyEntries()
+{
+    QFile man(QStringLiteral(MAN_FILE));
+    if (!man.open(QIODevice::ReadOnly)) return {{u"<the man page cannot be read>"_qs, {}}};
+    QString text = QString::fromUtf8(man.readAll());
+    text.replace(u"\\-"_qs, u"-"_qs).replace(u"\\(lq"_qs, u"\""_qs).replace(u"\\(rq"_qs, u"\""_qs);
+    const QStringList lines = text.split(u'\n');
+    qsizetype i = lines.indexOf(u".SH KEYS"_qs);
+    if (i < 0) return {{u"<no KEYS section>"_qs, {}}};
+    QList<QPair<QString, QString>> entries;
+    for (++i; i < lines.size() && !lines[i].startsWith(u".SH"_qs); ++i) {
+        if (lines[i] == u".TP"_qs && i + 1 < lines.size()) {
+            QString keys = lines[++i];
+            keys.remove(QRegularExpression(u"^\\.BR? "_qs)).replace(QRegularExpression(u" *\", \" *"_qs), u", "_qs);
+            entries.append({keys, {}});
+        } else if (!entries.isEmpty()) {
+            QString& words = entries.last().second;
+            words += (words.isEmpty() ? u""_qs : u" "_qs) + lines[i];
+        }
+    }
+    return entries;
 }
 
 }  // namespace
@@ -109,6 +135,25 @@ private slots:
             table << u"| "_qs + ToQString(row.Keys) + u" | "_qs + ToQString(row.Does) + u" |"_qs;
         table << u"| "_qs + ToQString(WheelKeys) + u" | "_qs + ToQString(WheelDoes) + u" |"_qs;
         QCOMPARE(ReadmeKeyTable(), table);
+    }
+
+    // The man page's keys are the table's lines in its order, each entry
+    // beginning with the line's words (it may say more after them).
+    void manPageKeysAreTheTable()
+    {
+        QStringList keys, words;
+        for (const CalendarKeyRow& row : CalendarKeyTable()) {
+            keys << ToQString(row.Keys);
+            words << ToQString(row.Does);
+        }
+        keys << ToQString(WheelKeys);
+        words << ToQString(WheelDoes);
+        const auto entries = ManKeyEntries();
+        QStringList manKeys;
+        for (const auto& entry : entries) manKeys << entry.first;
+        QCOMPARE(manKeys, keys);
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            QVERIFY2(entries[i].second.startsWith(words[i]), qPrintable(entries[i].second + u" / "_qs + words[i]));
     }
 };
 
