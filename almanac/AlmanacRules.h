@@ -1,10 +1,12 @@
 // The school's table read once into masks (which spirits stand on each day of
-// each month, which an activity names), and the day's 宜 and 忌 judged by the
-// school's weights. Used by Almanac.cpp and GoodDays.cpp.
+// each month, which an activity names, the rankings of each spirit), and the
+// day's 宜 and 忌 judged by the school's weights and rankings. Used by
+// Almanac.cpp and GoodDays.cpp.
 #pragma once
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,18 +16,31 @@
 namespace almanac {
 
 using SpiritMask = std::bitset<MaxSpirits>;
+using ActivityMask = std::uint64_t;  // bit i: activity i of the school
 
 struct CompiledActivity {
     SpiritMask Suits, Forbids, Quiet;
     unsigned Months = 0xFFF;  // bit b: the month of branch b lets Suits count
 };
 
+struct CompiledRanking {
+    unsigned Months = 0xFFF;  // bit b: the month of branch b
+    SpiritMask With, Virtues;
+    Verdict IfVirtue = Verdict::Common, Otherwise = Verdict::Pass;
+    ActivityMask Activities = 0;  // OnlyForbids, AlsoForbids
+    std::size_t Other = 0;        // JudgedAs
+};
+
 struct CompiledSchool {
     // [month from 寅][day pillar]: the spirits of Rule::Positions standing.
     std::array<std::array<SpiritMask, 60>, 12> Standing{};
-    SpiritMask Persists, Balanced, Lifted, LiftedGrace;
-    SpiritMask Virtues, Graces, Blessings, ListedLucky, ListedUnlucky;
+    // On the days of 土王用事: the spirits whose positions change, and where they stand.
+    SpiritMask EarthKingMoves;
+    std::array<SpiritMask, 60> EarthKingStanding{};
+    SpiritMask Quiet, Everything, Ranked, Blessings, ListedLucky, ListedUnlucky;
     std::vector<CompiledActivity> Activities;
+    std::vector<std::vector<CompiledRanking>> Rankings;  // by spirit
+    std::vector<std::size_t> RankedSpirits;              // the spirits that have rankings
     // The spirits of the other rules, with what their rule reads.
     struct Dynamic {
         std::size_t Spirit;
@@ -45,12 +60,19 @@ struct DayFacts {
     int MonthFromTiger = 0;      // 寅 0 .. 丑 11
     int LunarDay = 0;            // 1..30, 0 unknown
     bool SolsticeEquinox = false;
-    bool EarthKing = false;      // 土王用事
+    bool EarthKing = false;      // 土王用事 (from the Sun at 27°, 117°, 207°, 297° to the next 立)
     int DaysAfterJie = -1;       // days since this month's 節
     int DaysAfterPreviousJie = -1;
     int PreviousMonthFromTiger = 0;
 };
 DayFacts FactsOf(TDateTime day, const AlmanacMonth& month);
+
+// The day (UTC+8) on which 土王用事 begins before the 立 of solar term `li`
+// (3 立春, 9 立夏, 15 立秋, 21 立冬) of Gregorian year `year`: the day of the
+// moment the Sun's apparent longitude is 18° short of the 立's (297° before
+// 立春, 27° before 立夏, 117° before 立秋, 207° before 立冬). It lasts to the
+// day before the 立.
+TDateTime EarthKingBegins(int year, int li) noexcept;
 
 struct SchoolVerdict {
     std::vector<std::u16string> Suitable, Avoid, LuckyGods, UnluckyGods;
