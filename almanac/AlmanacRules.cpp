@@ -158,7 +158,7 @@ CompiledSchool Compile(const School& school)
     }
     c.Blessings = MaskOf(school.Blessings, index);
     for (const Activity& a : school.Activities)
-        c.Activities.push_back({MaskOf(a.Suits, index), MaskOf(a.Forbids, index), MaskOf(a.Quiet, index), MonthsOf(a.Months, a.Name)});
+        c.Activities.push_back({MaskOf(a.Suits, index), MaskOf(a.Forbids, index), MaskOf(a.Quiet, index)});
     // A quiet spirit weighs on the activities its model forbids.
     for (std::size_t i = 0; i < school.Spirits.size(); ++i) {
         const Spirit& s = school.Spirits[i];
@@ -300,8 +300,10 @@ Mark Weigh(const CompiledSchool& c, const School& school, const DayFacts& f, con
     const CompiledActivity& a = c.Activities[index];
     const Activity& text = school.Activities[index];
     if (w.Forbidden >> index & 1u) return Mark::Avoid;
-    const int monthBranch = (f.MonthFromTiger + 2) % 12;
-    const bool suits = (a.Suits & standing).any() && (a.Months >> monthBranch & 1u) != 0 && (a.Quiet & standing).none() &&
+    const auto [from, to] = text.Within;
+    const bool inSeason =
+        from == 0 || (f.Term != 0 && (from < to ? f.Term >= from && f.Term < to : f.Term >= from || f.Term < to));
+    const bool suits = (a.Suits & standing).any() && inSeason && (a.Quiet & standing).none() &&
                        !(text.QuietOnSolsticeEquinox && f.SolsticeEquinox);
     const SpiritMask forbidding = a.Forbids & standing;
     if (forbidding.none()) return suits ? Mark::Suitable : Mark::None;
@@ -334,6 +336,13 @@ DayFacts FactsOf(TDateTime day, const AlmanacMonth& month)
     const DateParts p = SplitDate(day);
     const int term = SolarTermIndex(p.Year, p.Month, p.Day, Extent);
     f.SolsticeEquinox = term == 6 || term == 12 || term == 18 || term == 24;
+    // The term last begun: this month's 節 or 中氣 if its day has come, else
+    // the last month's 中氣.
+    f.Term = p.Month == 1 ? 24 : 2 * p.Month - 2;
+    for (int d = 1; d <= p.Day; ++d)
+        if (const int t = d == p.Day ? term
+                                     : SolarTermIndex(p.Year, p.Month, static_cast<std::uint16_t>(d), Extent))
+            f.Term = t;
     if (month.JieDay != 0) {
         f.DaysAfterJie = static_cast<int>(day - month.JieDay);
         const AlmanacMonth previous = AlmanacMonthOf(month.JieDay - 1);

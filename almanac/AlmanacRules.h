@@ -20,7 +20,6 @@ using ActivityMask = std::uint64_t;  // bit i: activity i of the school
 
 struct CompiledActivity {
     SpiritMask Suits, Forbids, Quiet;
-    unsigned Months = 0xFFF;  // bit b: the month of branch b lets Suits count
 };
 
 struct CompiledRanking {
@@ -60,6 +59,7 @@ struct DayFacts {
     int MonthFromTiger = 0;      // 寅 0 .. 丑 11
     int LunarDay = 0;            // 1..30, 0 unknown
     bool SolsticeEquinox = false;
+    int Term = 0;                // the solar term last begun (1 小寒 .. 24 冬至), 0 unknown
     bool EarthKing = false;      // 土王用事 (from the Sun at 27°, 117°, 207°, 297° to the next 立)
     int DaysAfterJie = -1;       // days since this month's 節
     int DaysAfterPreviousJie = -1;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <span>
 #include <string_view>
@@ -77,9 +78,12 @@ struct Activity {
     FixedText<4> Name;       // as Taiwan's almanacs print it
     FixedText<64> Suits;     // spirit names, separated by spaces
     FixedText<80> Forbids;   // spirit names, separated by spaces
-    // Branches of the months in which Suits counts at all (伐木 立冬後立春前);
-    // empty: every month.
-    FixedText<4> Months = {};
+    // The season in which Suits counts at all, from the day of one solar term
+    // to the day before another (1 小寒 .. 24 冬至; 伐木 立冬後立春前 is
+    // {21, 3}); {0, 0}: all the year.
+    struct Season {
+        std::uint8_t From = 0, To = 0;
+    } Within = {};
     bool QuietOnSolsticeEquinox = false;  // 二分二至 不注 (not printed as suitable)
     bool QuietOnBlessing = false;  // 德合赦願月恩四相時德等日不注忌 (unless the spirit persists)
     // Spirits on whose day the activity is not printed as suitable, though not

@@ -202,6 +202,30 @@ TEST(AlmanacBook, RankingsOfTheYiJi)
             << U8(std::u16string(1, c.month)) << "月 " << U8(c.pillar) << " " << U8(c.activity) << ": " << c.rule;
 }
 
+TEST(AlmanacBook, SeasonsOfTheActivities)
+{
+    // 卷十一: 畋獵 宜霜降後立春前, 取魚 宜雨水後立夏前, 伐木 宜立冬後立春前 and
+    // 「冬至日又不註伐木」: the season counts from the day of its term.
+    const struct {
+        char16_t month;
+        const char16_t* pillar;
+        int term;
+        bool solstice;
+        const char16_t* activity;
+        const char* mark;
+    } cases[] = {
+        {u'寅', u"乙未", 3, false, u"取魚", ""},  {u'寅', u"乙未", 4, false, u"取魚", "宜"},
+        {u'戌', u"乙卯", 19, false, u"畋獵", ""}, {u'戌', u"乙卯", 20, false, u"畋獵", "宜"},
+        {u'子', u"辛未", 23, false, u"伐木", "宜"}, {u'子', u"辛未", 24, true, u"伐木", ""},
+    };
+    for (const auto& c : cases) {
+        DayFacts f = Facts(c.month, c.pillar);
+        f.Term = c.term;
+        f.SolsticeEquinox = c.solstice;
+        EXPECT_EQ(Mark(f, c.activity), c.mark) << U8(c.activity) << " in term " << c.term;
+    }
+}
+
 TEST(AlmanacBook, WholeDaysByHand)
 {
     const struct {
