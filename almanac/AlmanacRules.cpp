@@ -139,8 +139,28 @@ CompiledSchool Compile(const School& school)
         }
         if (s.Kind != Rule::Positions) {
             CompiledSchool::Dynamic d{i, s.Kind, {}};
-            for (const std::u16string_view n : Split(s.Where, s.Kind == Rule::LunarDays ? u',' : u' '))
-                d.Numbers.push_back(Number(n, s.Name));
+            switch (s.Kind) {
+            case Rule::YearStems:
+                for (const std::u16string_view item : Split(s.Where, u' ')) {
+                    const Position where = item == u"-" ? Position{} : PositionOf(item, s.Name);
+                    d.Numbers.push_back(where.Stem < 0 || where.Branch < 0 ? -1 : PillarOf(where.Stem, where.Branch).Index);
+                }
+                if (d.Numbers.size() != 10) throw std::logic_error("almanac school: ten year stems for " + ToUtf8(s.Name));
+                break;
+            case Rule::LunarMonthDays: {
+                const std::vector<std::u16string_view> months = Split(s.Where, u' ');
+                if (months.size() != 12) throw std::logic_error("almanac school: twelve lunar months for " + ToUtf8(s.Name));
+                for (int m = 0; m < 12; ++m)
+                    for (const std::u16string_view n : Split(months[m], u','))
+                        d.Numbers.push_back((m + 1) * 100 + Number(n, s.Name));
+                break;
+            }
+            default:
+                for (const std::u16string_view n :
+                     Split(s.Where, s.Kind == Rule::LunarDays || s.Kind == Rule::EveOfTerms ? u',' : u' '))
+                    d.Numbers.push_back(Number(n, s.Name));
+                break;
+            }
             if (s.Kind == Rule::GoingAway && d.Numbers.size() != 12)
                 throw std::logic_error("almanac school: twelve day counts for " + ToUtf8(s.Name));
             c.Dynamics.push_back(std::move(d));
@@ -185,7 +205,9 @@ CompiledSchool Compile(const School& school)
         CompiledRanking cr{MonthsOf(r.Months, r.Spirit), MaskOf(r.With, index), MaskOf(r.Virtues, index), r.IfVirtue,
                            r.Otherwise, 0, 0};
         for (const Verdict v : {r.IfVirtue, r.Otherwise}) {
-            if (v == Verdict::OnlyForbids || v == Verdict::AlsoForbids) cr.Activities = activitiesOf(r.Names, r.Spirit);
+            if (v == Verdict::OnlyForbids || v == Verdict::AlsoForbids || v == Verdict::EverythingBut ||
+                v == Verdict::QuietBut)
+                cr.Activities = activitiesOf(r.Names, r.Spirit);
             if (v == Verdict::JudgedAs) {
                 const SpiritMask other = MaskOf(r.Names, index);
                 if (other.count() != 1) throw std::logic_error("almanac school: judged as one spirit: " + ToUtf8(r.Spirit));
@@ -217,6 +239,14 @@ SpiritMask Standing(const CompiledSchool& c, const DayFacts& f)
             on = f.DaysAfterJie == d.Numbers[f.MonthFromTiger] ||
                  f.DaysAfterPreviousJie == d.Numbers[f.PreviousMonthFromTiger];
             break;
+        case Rule::EveOfTerms:
+            for (const int n : d.Numbers) on = on || n == f.TermTomorrow;
+            break;
+        case Rule::YearStems: on = d.Numbers[f.YearStem] == f.Day.Index; break;
+        case Rule::LunarMonthDays:
+            for (const int n : d.Numbers) on = on || n == f.LunarMonth * 100 + f.LunarDay;
+            break;
+        case Rule::LastLunarDay: on = f.LastLunarDay; break;
         }
         if (on) mask.set(d.Spirit);
     }
@@ -251,6 +281,7 @@ Ruling RulingOf(const CompiledSchool& c, std::size_t spirit, const SpiritMask& s
 struct DayWeights {
     SpiritMask Forbid, Unblessed, Balanced;
     ActivityMask Forbidden = 0;  // 諸事皆忌 and 仍忌
+    ActivityMask Unnoted = 0;    // 餘事不註
     struct Only {
         std::size_t Spirit;
         ActivityMask Activities;
@@ -287,6 +318,8 @@ DayWeights WeightsOf(const CompiledSchool& c, const SpiritMask& standing, const 
             break;
         case Verdict::Balanced: w.Balanced.set(s); break;
         case Verdict::Everything: w.Forbidden = ~ActivityMask{0}; break;
+        case Verdict::EverythingBut: w.Forbidden |= ~r.Activities; break;
+        case Verdict::QuietBut: w.Unnoted |= ~r.Activities; break;
         }
     }
     return w;
@@ -304,6 +337,7 @@ Mark Weigh(const CompiledSchool& c, const School& school, const DayFacts& f, con
     const bool inSeason =
         from == 0 || (f.Term != 0 && (from < to ? f.Term >= from && f.Term < to : f.Term >= from || f.Term < to));
     const bool suits = (a.Suits & standing).any() && inSeason && (a.Quiet & standing).none() &&
+                       (w.Unnoted >> index & 1u) == 0 &&
                        !(text.QuietOnSolsticeEquinox && f.SolsticeEquinox);
     const SpiritMask forbidding = a.Forbids & standing;
     if (forbidding.none()) return suits ? Mark::Suitable : Mark::None;
@@ -332,8 +366,21 @@ DayFacts FactsOf(TDateTime day, const AlmanacMonth& month)
     DayFacts f;
     f.Day = DayPillar(day);
     f.MonthFromTiger = (month.Month.Branch() + 10) % 12;
-    f.LunarDay = std::abs(LunarDateCode(day, Extent)) % 100;
+    const std::int32_t lunar = std::abs(LunarDateCode(day, Extent));
+    f.LunarDay = lunar % 100;
+    f.LunarMonth = lunar / 100;
+    f.LastLunarDay = lunar != 0 && std::abs(LunarDateCode(day + 1, Extent)) % 100 == 1;
+    {
+        const DateParts next = SplitDate(day + 1);
+        f.TermTomorrow = SolarTermIndex(next.Year, next.Month, next.Day, Extent);
+    }
     const DateParts p = SplitDate(day);
+    {
+        // The year begins at 立春: January's days, and February's before it, belong to the year before.
+        const int branch = month.Month.Branch();
+        const int year = p.Month <= 2 && (branch == 0 || branch == 1) ? p.Year - 1 : p.Year;
+        f.YearStem = ((year - 4) % 10 + 10) % 10;
+    }
     const int term = SolarTermIndex(p.Year, p.Month, p.Day, Extent);
     f.SolsticeEquinox = term == 6 || term == 12 || term == 18 || term == 24;
     // The term last begun: this month's 節 or 中氣 if its day has come, else

@@ -44,7 +44,9 @@ struct CompiledSchool {
     struct Dynamic {
         std::size_t Spirit;
         Rule Kind;
-        std::vector<int> Numbers;  // lunar days, or 往亡's day counts for 寅 .. 丑
+        // Lunar days; 氣往亡's day counts for 寅 .. 丑; terms; pillars by year
+        // stem (-1: none); month * 100 + day.
+        std::vector<int> Numbers;
     };
     std::vector<Dynamic> Dynamics;
 };
@@ -58,6 +60,10 @@ struct DayFacts {
     Pillar Day;
     int MonthFromTiger = 0;      // 寅 0 .. 丑 11
     int LunarDay = 0;            // 1..30, 0 unknown
+    int LunarMonth = 0;          // 1..12 (a leap month as the month it repeats), 0 unknown
+    bool LastLunarDay = false;   // 晦日
+    int YearStem = 0;            // of the year begun at 立春: 0 甲 .. 9 癸
+    int TermTomorrow = 0;        // the solar term that begins the next day, 0 none
     bool SolsticeEquinox = false;
     int Term = 0;                // the solar term last begun (1 小寒 .. 24 冬至), 0 unknown
     bool EarthKing = false;      // 土王用事 (from the Sun at 27°, 117°, 207°, 297° to the next 立)

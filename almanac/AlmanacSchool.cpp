@@ -5,11 +5,13 @@
 // are those of its 宜忌 (卷十) and 用事 (卷十一); each unlucky spirit forbids its
 // activities (its 常例) except as the month-by-month rules of 卷十 (宜忌等第:
 // 「與德合併…止忌…餘皆不忌」, 「凡所忌者則不註宜所宜者亦不註忌」, 「從…論」,
-// 「諸事皆忌」) say, which XieJiRankings holds. Not followed: the day spirits that
-// need the year or the lunar month (無祿, 上朔, 反支, 長星 短星, 晦日), 四離 四絕,
-// 月忌, 伏社, and the 鋪註條例 that tie one activity's note to another's (吉凶相抵
-// 不註忌解除亦不註忌整容…). 胎神 and the mansions' luck are not in the book: they
-// are the common rules of Taiwan's almanacs (六甲胎神; the 二十八宿's 吉凶).
+// 「諸事皆忌」) say, which XieJiRankings holds; so are 上朔 四離 四絕 晦日 月忌
+// and 長星 短星. Not followed: 無祿 (by the book's own word 「月表與萬年書俱不論」,
+// it is chosen case by case), 反支 (its activities are not Taiwan's), 伏社, the
+// 弦 of 朔弦望, 「不從德合所宜」 on the 錯 days, and the 鋪註條例 that tie one
+// activity's note to another's (吉凶相抵不註忌解除亦不註忌整容…). 胎神 and the
+// mansions' luck are not in the book: they are the common rules of Taiwan's
+// almanacs (六甲胎神; the 二十八宿's 吉凶).
 #include "AlmanacSchool.h"
 
 #include <iterator>
@@ -171,6 +173,16 @@ constexpr Spirit XieJiSpirits[] = {
     // 氣往亡: 立春後七日, 驚蟄後十四日, 清明後二十一日, 立夏後八日 .. 小寒後三十日 (卷六, 卷九).
     {u"氣往亡", S::Unlucky, W::Persists, u"7 14 21 8 16 24 9 18 27 10 20 30", Rule::GoingAway},
     {u"土王用事", S::Unlucky, W::Persists, u"", Rule::EarthKing},
+    // Days of the year, the terms and the lunar month (卷六, 卷九, judged in 卷十):
+    // 四離 and 四絕 the eves of 二分二至 and 四立; 上朔 by the year's stem (陽年以年干加寅
+    // 順數至亥，陰年以年干加丑順數至巳); 晦日; 月忌 初五 十四 廿三; 長星 短星.
+    {u"四離", S::Unlucky, W::Persists, u"6,12,18,24", Rule::EveOfTerms},
+    {u"四絕", S::Unlucky, W::Persists, u"3,9,15,21", Rule::EveOfTerms},
+    {u"上朔", S::Unlucky, W::Persists, u"癸亥 己巳 乙亥 辛巳 丁亥 癸巳 己亥 乙巳 辛亥 丁巳", Rule::YearStems},
+    {u"晦日", S::No, W::Persists, u"", Rule::LastLunarDay},
+    {u"月忌", S::No, W::Persists, u"5,14,23", Rule::LunarDays},
+    {u"長星", S::No, W::Persists, u"7 4 1 9 15 10 8 2,5 3,4 1 12 9", Rule::LunarMonthDays},
+    {u"短星", S::No, W::Persists, u"21 19 16 25 25 20 22 18,19 16,17 14 22 25", Rule::LunarMonthDays},
     // 人神所在 and 朔望 (lunar days).
     {u"剃頭日", S::No, W::Persists, u"12,15", Rule::LunarDays},
     {u"修甲日", S::No, W::Persists, u"1,6,15,19,21,23", Rule::LunarDays},
@@ -200,8 +212,6 @@ constexpr Spirit XieJiSpirits[] = {
 // 訂盟 for 結婚姻, 納采 for 納采問名, 移徙 and 入宅 both by 般移 (the book
 // has no 入宅), 修造 and 動土 both by 興造動土, 上樑 for 豎柱上梁, 求醫 for
 // 求醫療病, 拆卸 for 破屋壞垣, 開倉 for 開倉庫出貨財.
-constexpr std::u16string_view ManyForbid =
-    u"月破 平日 收日 劫煞 災煞 月煞 月刑 月厭 四廢";  // the common core of many lists
 
 constexpr Activity XieJiActivities[] = {
     {u"祭祀", u"天德 月德 天德合 月德合 天赦 天願 月恩 四相 時德 天巫 開日 普護 福生 聖心 益後 續世", u"寅日 天狗"},
@@ -227,7 +237,7 @@ constexpr Activity XieJiActivities[] = {
      u"月破 平日 收日 閉日 劫煞 災煞 月煞 月刑 月害 月厭 厭對 大時 天吏 四廢 四忌 四窮 五墓 往亡 氣往亡 八專 亥日", {},
      true},
     {u"進人口", u"天願 民日 三合 滿日 收日 六合 天倉",
-     u"月破 平日 死神 閉日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 四廢 四窮 五墓 九空 往亡 氣往亡", {}, true, true},
+     u"月破 平日 死神 閉日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 四廢 四窮 五墓 九空 往亡 氣往亡 長星 短星", {}, true, true},
     {u"移徙", u"天德 月德 天德合 月德合 天赦 天願 月恩 四相 時德 民日 驛馬 天馬 成日 開日",
      u"月破 平日 收日 閉日 劫煞 災煞 月煞 月刑 月厭 大時 天吏 四廢 五墓 歸忌 往亡 氣往亡", {}, true},
     {u"入宅", u"天德 月德 天德合 月德合 天赦 天願 月恩 四相 時德 民日 驛馬 天馬 成日 開日",
@@ -240,7 +250,8 @@ constexpr Activity XieJiActivities[] = {
     {u"整手足甲", u"除日 解神 除神", u"月建 月破 劫煞 災煞 月煞 月刑 月厭 修甲日"},
     {u"求醫", u"天德 月德 天德合 月德合 天赦 月恩 四相 時德 天后 除日 破日 開日 天醫 解神 除神",
      u"月建 平日 死神 收日 滿日 閉日 劫煞 災煞 月煞 月刑 月害 月厭 大時 遊禍 天吏 死氣 四廢 五墓 往亡 氣往亡 未日 朔望"},
-    {u"裁衣", u"天德 月德 天德合 月德合 天赦 天願 月恩 四相 時德 王日 三合 滿日 開日 復日", ManyForbid},
+    {u"裁衣", u"天德 月德 天德合 月德合 天赦 天願 月恩 四相 時德 王日 三合 滿日 開日 復日",
+     u"月破 平日 收日 劫煞 災煞 月煞 月刑 月厭 四廢 長星 短星"},
     {u"修造", u"天德 月德 天德合 月德合 天赦 天願 月恩 四相 時德 三合 開日",
      u"月建 土府 月破 平日 收日 閉日 劫煞 災煞 月煞 月刑 月厭 大時 天吏 四廢 五墓 土符 地囊 土王用事"},
     {u"動土", u"天德 月德 天德合 月德合 天赦 天願 月恩 四相 時德 三合 開日",
@@ -248,17 +259,20 @@ constexpr Activity XieJiActivities[] = {
     {u"上樑", u"天德 月德 天德合 月德合 天赦 天願 月恩 四相 時德 三合 開日",
      u"月建 月破 平日 收日 閉日 劫煞 災煞 月煞 月刑 月厭 大時 天吏 四廢 五墓"},
     {u"苫蓋", u"", u"天火 午日"},
-    {u"經絡", u"天願 三合 滿日 六合 五富", u"月破 平日 收日 劫煞 災煞 月煞 月刑 月害 月厭 四廢 庚日", {}, false,
+    {u"經絡", u"天願 三合 滿日 六合 五富", u"月破 平日 收日 劫煞 災煞 月煞 月刑 月害 月厭 四廢 長星 短星 庚日", {}, false,
      true},
     {u"醞釀", u"天願 三合 六合 五富", u"月破 平日 收日 劫煞 災煞 月煞 月刑 月害 月厭 四廢 辛日", {}, false, true},
     {u"開市", u"天願 民日 滿日 成日 開日 五富",
-     u"月破 大耗 平日 收日 閉日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 小耗 四耗 四廢 四窮 五墓 九空", {}, true, true},
+     u"月破 大耗 平日 收日 閉日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 小耗 四耗 四廢 四窮 五墓 九空 長星 短星", {}, true,
+     true},
     {u"立券", u"天願 民日 三合 滿日 六合 五富 五合",
-     u"月破 大耗 平日 收日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 小耗 四耗 四廢 四窮 五墓 九空 五離", {}, true, true},
+     u"月破 大耗 平日 收日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 小耗 四耗 四廢 四窮 五墓 九空 五離 長星 短星", {}, true,
+     true},
     {u"交易", u"天願 民日 三合 滿日 六合 五富 五合",
-     u"月破 大耗 平日 收日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 小耗 四耗 四廢 四窮 五墓 九空 五離", {}, true, true},
+     u"月破 大耗 平日 收日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 小耗 四耗 四廢 四窮 五墓 九空 五離 長星 短星", {}, true,
+     true},
     {u"納財", u"母倉 天願 月恩 四相 時德 民日 三合 滿日 收日 六合 五富 天倉",
-     u"月破 大耗 平日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 小耗 四耗 四廢 四窮 九空", {}, false, true},
+     u"月破 大耗 平日 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 小耗 四耗 四廢 四窮 九空 長星 短星", {}, false, true},
     {u"開倉", u"月恩 四相 時德 滿日 五富",
      u"月建 月破 大耗 平日 收日 閉日 劫煞 災煞 月煞 月虛 月刑 月害 月厭 大時 天吏 小耗 天賊 四耗 四廢 四窮 五虛 九空 甲日",
      {}, false, true},
@@ -283,7 +297,7 @@ constexpr Activity XieJiActivities[] = {
     {u"牧養", u"天德 月德 天德合 月德合 天赦 母倉 天願 月恩 四相 時德 民日 開日 五富",
      u"月破 平日 死神 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 四廢 五墓"},
     {u"納畜", u"天德 月德 天德合 月德合 天赦 母倉 天願 民日 三合 收日 六合 五富 天倉",
-     u"月破 平日 死神 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 四廢 五墓"},
+     u"月破 平日 死神 劫煞 災煞 月煞 月刑 月害 月厭 大時 天吏 四廢 五墓 長星 短星"},
     // 鋪註條例: 「凡開日不註宜破土安葬啟攢」, 「凡四忌四窮…如遇鳴吠鳴吠對亦不註宜破土啟攢」.
     {u"破土", u"鳴吠 鳴吠對",
      u"月建 土府 月破 平日 收日 劫煞 災煞 月煞 月刑 月害 月厭 四廢 五墓 土符 地囊 復日 重日 土王用事", {}, false, false,
@@ -417,6 +431,14 @@ constexpr Ranking XieJiRankings[] = {
     {u"五離", {}, {}, u"天德 月德 天德合 月德合 天赦 三合 六合", V::NotForbid, V::Common},
     // 八專: 與天願併止忌軍事.
     {u"八專", {}, {}, u"天願", V::NotForbid, V::Common},
+    // 上朔 四離 四絕: 止不忌祭祀解除沐浴整容剃頭整手足甲補垣塞穴掃舍宇修飾垣牆平治道塗
+    // 破屋壞垣伐木，餘事皆忌，與德合赦願併猶忌; 晦日 「餘事雖不忌亦不註宜」.
+    {u"四離", {}, {}, {}, V::EverythingBut, V::Pass, u"祭祀 解除 沐浴 剃頭 整手足甲 補垣 掃舍 修飾垣牆 平治道塗 拆卸 伐木"},
+    {u"四絕", {}, {}, {}, V::EverythingBut, V::Pass, u"祭祀 解除 沐浴 剃頭 整手足甲 補垣 掃舍 修飾垣牆 平治道塗 拆卸 伐木"},
+    {u"上朔", {}, {}, {}, V::EverythingBut, V::Pass, u"祭祀 解除 沐浴 剃頭 整手足甲 補垣 掃舍 修飾垣牆 平治道塗 拆卸 伐木"},
+    {u"晦日", {}, {}, {}, V::QuietBut, V::Pass, u"祭祀 解除 沐浴 剃頭 整手足甲 補垣 掃舍 修飾垣牆 平治道塗 拆卸 伐木"},
+    // 月忌日: 止註祭祀宴會沐浴整容剃頭整手足甲求醫療病補垣掃舍宇修飾垣牆平治道塗破屋壞垣，餘事不註.
+    {u"月忌", {}, {}, {}, V::QuietBut, V::Pass, u"祭祀 會親友 沐浴 剃頭 整手足甲 求醫 補垣 掃舍 修飾垣牆 平治道塗 拆卸"},
 };
 
 // 六甲胎神, which 協紀辨方書 does not give: the common almanac rule, the place by
@@ -429,7 +451,7 @@ constexpr FetusRun FetusRuns[] = {
 
 constexpr School XieJi{
     u"協紀辨方書",
-    u"宜忌依協紀辨方書用事及宜忌等第逐月之例；未依無祿、上朔、反支、四離、四絕、晦日、月忌、長星短星",
+    u"宜忌依協紀辨方書用事及宜忌等第逐月之例；未依無祿、反支、伏社及鋪註條例之連帶不註",
     XieJiSpirits,
     XieJiActivities,
     XieJiRankings,

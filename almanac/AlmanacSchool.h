@@ -57,6 +57,10 @@ enum class Rule {
     EarthKing,   // 土王用事: from the day the Sun reaches 27° 117° 207° 297° to the 立 after it
     GoingAway,   // 氣往亡: the n-th day after the month's 節 (Where: n for 寅 .. 丑)
     NotGeneral,  // 陰陽不將: stems before the month's 月厭 on branches after it (卷四)
+    EveOfTerms,  // the day before one of the solar terms in Where ("6,12,18,24": 四離)
+    YearStems,   // Where: ten pillars, the day's for a year of stem 甲 .. 癸 (上朔)
+    LunarMonthDays,  // Where: twelve fields of lunar days, for 正月 .. 十二月 (長星)
+    LastLunarDay,    // 晦日: the lunar month's last day
 };
 
 struct Spirit {
@@ -104,6 +108,8 @@ enum class Verdict {
     AlsoForbids,  // 仍忌 Names: its activities and the activities named are forbidden
     Balanced,     // 凡所忌者則不註宜，所宜者亦不註忌: its activities neither suit nor are forbidden
     Everything,   // 諸事皆忌: every activity is forbidden
+    EverythingBut,  // 止不忌 Names，餘事皆忌: every activity but those named is forbidden
+    QuietBut,     // 止註 Names，餘事不註: no activity but those named is noted suitable
     JudgedAs,     // 從 Names 論: judged as the spirit named (which stands that day)
 };
 

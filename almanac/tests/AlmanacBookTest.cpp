@@ -226,6 +226,44 @@ TEST(AlmanacBook, SeasonsOfTheActivities)
     }
 }
 
+TEST(AlmanacBook, DaysOfTheYearTheTermsAndTheMoon)
+{
+    // On 寅月丙子 (開日, 月德: 嫁娶 開市 會親友 宜, 祭祀 宜) the days of 卷十's
+    // 上朔 四離 四絕 (止不忌祭祀…，餘事皆忌，與德合赦願併猶忌), 晦日 (餘事雖不忌亦不註宜),
+    // 月忌 (止註祭祀宴會…，餘事不註) and 長星 (忌…開市…).
+    const struct {
+        const char* day;
+        void (*set)(DayFacts&);
+        const char* marriage;  // 嫁娶
+        const char* market;    // 開市
+        const char* feast;     // 會親友
+        const char* offering;  // 祭祀
+    } cases[] = {
+        {"plain", [](DayFacts&) {}, "宜", "宜", "宜", "宜"},
+        {"四離", [](DayFacts& f) { f.TermTomorrow = 6; }, "忌", "忌", "忌", "宜"},
+        {"四絕", [](DayFacts& f) { f.TermTomorrow = 3; }, "忌", "忌", "忌", "宜"},
+        {"上朔 of a 庚 year (己亥, 聖心)", [](DayFacts& f) { f.YearStem = 6, f.Day = P(u"己亥"); }, "忌", "忌", "忌", "宜"},
+        {"晦日", [](DayFacts& f) { f.LastLunarDay = true; }, "", "", "", "宜"},
+        {"月忌 (初五)", [](DayFacts& f) { f.LunarMonth = 1, f.LunarDay = 5; }, "", "", "宜", "宜"},
+        {"長星 (正月初七)", [](DayFacts& f) { f.LunarMonth = 1, f.LunarDay = 7; }, "宜", "忌", "宜", "宜"},
+        {"短星 (八月十九)", [](DayFacts& f) { f.LunarMonth = 8, f.LunarDay = 19; }, "宜", "忌", "宜", "宜"},
+    };
+    for (const auto& c : cases) {
+        DayFacts f = Facts(u'寅', u"丙子");
+        c.set(f);
+        EXPECT_EQ(Mark(f, u"嫁娶"), c.marriage) << c.day;
+        EXPECT_EQ(Mark(f, u"開市"), c.market) << c.day;
+        EXPECT_EQ(Mark(f, u"會親友"), c.feast) << c.day;
+        EXPECT_EQ(Mark(f, u"祭祀"), c.offering) << c.day;
+    }
+    // Through the calendar: 2026-12-21 is the eve of 冬至, 2026-02-03 of 立春.
+    for (const TDateTime day : {D(2026, 12, 21), D(2026, 2, 3)}) {
+        const AlmanacDay a = Almanac(day);
+        EXPECT_NE(std::find(a.Avoid.begin(), a.Avoid.end(), u"嫁娶"), a.Avoid.end());
+        EXPECT_EQ(std::find(a.Avoid.begin(), a.Avoid.end(), u"祭祀"), a.Avoid.end());
+    }
+}
+
 TEST(AlmanacBook, WholeDaysByHand)
 {
     const struct {
