@@ -25,8 +25,11 @@ using S = Shown;
 
 constexpr Spirit XieJiSpirits[] = {
     // ---- lucky spirits (卷五 卷六 義例三 四) ----
-    {u"天德", S::Lucky, W::Lucky, u"丁 申 壬 辛 亥 甲 癸 寅 丙 乙 巳 庚"},
-    {u"天德合", S::Lucky, W::Lucky, u"壬 巳 丁 丙 寅 己 戊 亥 辛 庚 申 乙"},
+    // 天德 of the 仲月 is a trigram (二月坤 五月乾 八月艮 十一月巽), a direction and
+    // no day, and has no 合 (卷五: 「四仲之月天德居四維故無合也」; the 奏議:
+    // 「天德不用地支…通書子月巳月誤載天德」).
+    {u"天德", S::Lucky, W::Lucky, u"丁 - 壬 辛 - 甲 癸 - 丙 乙 - 庚"},
+    {u"天德合", S::Lucky, W::Lucky, u"壬 - 丁 丙 - 己 戊 - 辛 庚 - 乙"},
     {u"月德", S::Lucky, W::Lucky, u"丙 甲 壬 庚 丙 甲 壬 庚 丙 甲 壬 庚"},
     {u"月德合", S::Lucky, W::Lucky, u"辛 己 丁 乙 辛 己 丁 乙 辛 己 丁 乙"},
     {u"天赦", S::Lucky, W::Lucky, u"戊寅 戊寅 戊寅 甲午 甲午 甲午 戊申 戊申 戊申 甲子 甲子 甲子"},

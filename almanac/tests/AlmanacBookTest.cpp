@@ -83,6 +83,9 @@ TEST(AlmanacBook, PositionsOfTheYiLi)
         bool stands;
         const char* where;
     } cases[] = {
+        {u"天德", u'寅', u"丁卯", true, "卷五: 正月丁"},
+        {u"天德", u'子', u"丁巳", false, "十一月巽: a direction, no day (通書子月巳月誤載天德)"},
+        {u"天德合", u'卯', u"丁巳", false, "四仲之月天德居四維故無合"},
         {u"守日", u'寅', u"甲辰", true, "卷五: 春辰夏未秋戌冬丑 (易守牢)"},
         {u"守日", u'寅', u"乙酉", false, "the old 守日 春酉"},
         {u"守日", u'申', u"壬戌", true, "秋戌"},
