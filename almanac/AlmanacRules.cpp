@@ -286,7 +286,9 @@ struct DayWeights {
         std::size_t Spirit;
         ActivityMask Activities;
     };
-    std::array<Only, 16> Onlies{};
+    // Room for every spirit whose rankings can end in 止忌 (some twenty, aliases
+    // and 從…論 included); one more forbids as its 常例 rather than be lost.
+    std::array<Only, 32> Onlies{};
     std::size_t OnlyCount = 0;
     bool Blessed = false;
 };
@@ -310,7 +312,10 @@ DayWeights WeightsOf(const CompiledSchool& c, const SpiritMask& standing, const 
         case Verdict::Common: (r.Unblessed ? w.Unblessed : w.Forbid).set(s); break;
         case Verdict::NotForbid: break;
         case Verdict::OnlyForbids:
-            if (w.OnlyCount < w.Onlies.size()) w.Onlies[w.OnlyCount++] = {s, r.Activities};
+            if (w.OnlyCount < w.Onlies.size())
+                w.Onlies[w.OnlyCount++] = {s, r.Activities};
+            else
+                w.Forbid.set(s);
             break;
         case Verdict::AlsoForbids:
             w.Forbid.set(s);
