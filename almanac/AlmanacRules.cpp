@@ -129,6 +129,7 @@ CompiledSchool Compile(const School& school)
         const Spirit& s = school.Spirits[i];
         if (s.Weighs == Weight::Quiet) c.Quiet.set(i);
         if (s.Weighs == Weight::Everything) c.Everything.set(i);
+        if (s.Weighs == Weight::Clears) c.Clears.set(i);
         if (s.List == Shown::Lucky) c.ListedLucky.set(i);
         if (s.List == Shown::Unlucky) c.ListedUnlucky.set(i);
         if (s.Kind == Rule::NotGeneral) {
@@ -291,6 +292,7 @@ struct DayWeights {
     std::array<Only, 32> Onlies{};
     std::size_t OnlyCount = 0;
     bool Blessed = false;
+    bool Cleared = false;  // 諸事不忌
 };
 
 DayWeights WeightsOf(const CompiledSchool& c, const SpiritMask& standing, const DayFacts& f)
@@ -303,6 +305,7 @@ DayWeights WeightsOf(const CompiledSchool& c, const SpiritMask& standing, const 
     w.Balanced = standing & c.Quiet;
     if ((standing & c.Everything).any()) w.Forbidden = ~ActivityMask{0};
     w.Blessed = (standing & c.Blessings).any();
+    w.Cleared = (standing & c.Clears).any();
     for (const std::size_t s : c.RankedSpirits) {
         if (!standing.test(s)) continue;
         const Ruling r = RulingOf(c, s, standing, monthBranch);
@@ -337,13 +340,14 @@ Mark Weigh(const CompiledSchool& c, const School& school, const DayFacts& f, con
 {
     const CompiledActivity& a = c.Activities[index];
     const Activity& text = school.Activities[index];
-    if (w.Forbidden >> index & 1u) return Mark::Avoid;
     const auto [from, to] = text.Within;
     const bool inSeason =
         from == 0 || (f.Term != 0 && (from < to ? f.Term >= from && f.Term < to : f.Term >= from || f.Term < to));
     const bool suits = (a.Suits & standing).any() && inSeason && (a.Quiet & standing).none() &&
                        (w.Unnoted >> index & 1u) == 0 &&
                        !(text.QuietOnSolsticeEquinox && f.SolsticeEquinox);
+    if (w.Cleared) return suits && (a.Forbids & standing & w.Balanced).none() ? Mark::Suitable : Mark::None;
+    if (w.Forbidden >> index & 1u) return Mark::Avoid;
     const SpiritMask forbidding = a.Forbids & standing;
     if (forbidding.none()) return suits ? Mark::Suitable : Mark::None;
     if ((forbidding & w.Forbid).any()) return Mark::Avoid;

@@ -36,7 +36,7 @@ struct CompiledSchool {
     // On the days of 土王用事: the spirits whose positions change, and where they stand.
     SpiritMask EarthKingMoves;
     std::array<SpiritMask, 60> EarthKingStanding{};
-    SpiritMask Quiet, Everything, Ranked, Blessings, ListedLucky, ListedUnlucky;
+    SpiritMask Quiet, Everything, Clears, Ranked, Blessings, ListedLucky, ListedUnlucky;
     std::vector<CompiledActivity> Activities;
     std::vector<std::vector<CompiledRanking>> Rankings;  // by spirit
     std::vector<std::size_t> RankedSpirits;              // the spirits that have rankings

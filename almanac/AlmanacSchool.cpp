@@ -206,6 +206,9 @@ constexpr Spirit XieJiSpirits[] = {
     // 歲薄 逐陣: 「所宜事照月厭所忌刪，所忌仍從本日」 (卷十 鋪註條例).
     {u"歲薄", S::No, W::Quiet, u"- - - 丙午,戊午 - - - - - 壬子,戊子 - -", Rule::Positions, {}, u"月厭"},
     {u"逐陣", S::No, W::Quiet, u"- - - - - 丙午,戊午 - - - - - 壬子,戊子", Rule::Positions, {}, u"月厭"},
+    // 鋪註條例: 「二月甲戌四月丙申六月甲子七月戊申八月庚辰九月辛卯十月甲子十二月甲子
+    // 德合與赦願所會之辰諸事不忌」.
+    {u"德合赦願", S::No, W::Clears, u"- 甲戌 - 丙申 - 甲子 戊申 庚辰 辛卯 甲子 - 甲子"},
     // Marks the rankings of 月建 and 月厭 read: 陽錯 「從建所忌」, 陰錯 「從厭所忌」.
     {u"陽錯", S::No, W::Lucky, u"甲寅 乙卯 甲辰 丁巳,己巳 - 丁未,己未 庚申 辛酉 庚戌 癸亥 - 癸丑"},
     {u"陰錯", S::No, W::Lucky, u"庚戌 辛酉 庚申 丁未,己未 - 丁巳,己巳 甲辰 乙卯 甲寅 癸丑 - 癸亥"},
@@ -393,13 +396,19 @@ constexpr Ranking XieJiRankings[] = {
     {u"厭對", {}, {}, u"天德 月德 天德合 月德合 天赦", V::NotForbid, V::Common},
     {u"招搖", {}, {}, {}, V::JudgedAs, V::Pass, u"厭對"},
     // 大時.
+    {u"大時", {}, u"四廢", {}, V::Common},
+    {u"大時", {}, u"歲薄", {}, V::Common},
+    {u"大時", {}, u"逐陣", {}, V::Common},
     {u"大時", u"卯", {}, {}, V::JudgedAs, V::Pass, u"月刑"},
     {u"大時", u"寅申巳亥辰戌", {}, {}, V::NotForbid},
     {u"大時", u"丑未", {}, u"天德 月德", V::NotForbid, V::Common},
     {u"大時", u"子午", {}, u"月德合", V::Balanced, V::Common},
     {u"大時", u"酉", {}, u"月德", V::Balanced, V::Common},
     {u"咸池", {}, {}, {}, V::JudgedAs, V::Pass, u"大時"},
-    // 天吏.
+    // 天吏 (and 大時 below): 「凡天吏大時不以死敗論者遇四廢歲薄逐陣仍以死敗論」.
+    {u"天吏", {}, u"四廢", {}, V::Common},
+    {u"天吏", {}, u"歲薄", {}, V::Common},
+    {u"天吏", {}, u"逐陣", {}, V::Common},
     {u"天吏", u"午卯酉", {}, {}, V::JudgedAs, V::Pass, u"平日"},
     {u"天吏", u"子", {}, {}, V::JudgedAs, V::Pass, u"月刑"},
     {u"天吏", u"寅申巳亥", {}, DeHe, V::OnlyForbids, V::Common, u"求醫"},
@@ -463,8 +472,9 @@ constexpr School XieJi{
     {u"門", u"碓磨", u"廚灶", u"倉庫", u"房床", u"門", u"碓磨", u"廚灶", u"倉庫", u"房床"},
     {u"碓", u"廁", u"爐", u"門", u"栖", u"床", u"碓", u"廁", u"爐", u"門", u"栖", u"床"},
     FetusRuns,
-    // The common almanac rule (the book gives the mansions no 宜忌): 角 房 尾 箕 斗
-    // 室 壁 婁 胃 畢 參 井 張 軫 are lucky.
+    // The common almanac rule: the book gives the mansions no 宜忌 (its 辨譌, 卷三十六,
+    // sets aside the 宿-read 伏斷 密日 裁衣日 as 「來自西域」). 角 房 尾 箕 斗 室 壁 婁
+    // 胃 畢 參 井 張 軫 are lucky.
     {true, false, false, true, false, true, true,     // 角亢氐房心尾箕
      true, false, false, false, false, true, true,    // 斗牛女虛危室壁
      false, true, true, false, true, false, true,     // 奎婁胃昴畢觜參

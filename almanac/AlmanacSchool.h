@@ -47,6 +47,7 @@ enum class Weight {
     Persists,    // forbids its activities unless one of its rankings says otherwise
     Quiet,       // 歲薄 逐陣: its activities are not noted suitable, nor forbidden by it
     Everything,  // 諸事皆忌: every activity forbidden, whatever the virtues
+    Clears,      // 諸事不忌: no activity forbidden, whatever else stands
 };
 
 enum class Shown { No, Lucky, Unlucky };  // listed among the day's 吉神 / 凶煞

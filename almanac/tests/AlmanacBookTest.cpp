@@ -199,6 +199,8 @@ TEST(AlmanacBook, RankingsOfTheYiJi)
         {u'申', u"戊戌", u"祭祀", "忌", "天狗: 申月…忌祭祀與德合併猶忌"},
         {u'申', u"戊戌", u"祈福", "", "凡天狗寅日忌祭祀不註宜求福祈嗣"},
         {u'寅', u"乙亥", u"訂盟", "宜", "四窮: 惟正月乙亥與天願併止忌軍事，餘皆不忌"},
+        {u'卯', u"丙戌", u"求醫", "", "月煞: 卯酉月值六合，不與德願併凡所忌者則不註宜"},
+        {u'卯', u"甲戌", u"求醫", "宜", "鋪註條例: 二月甲戌德合與赦願所會之辰諸事不忌 (else 止忌求醫療病)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Mark(Facts(c.month, c.pillar), c.activity), c.mark)
