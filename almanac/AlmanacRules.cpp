@@ -1,5 +1,6 @@
 #include "AlmanacRules.h"
 
+#include <bit>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -199,6 +200,11 @@ CompiledSchool Compile(const School& school)
         }
         return mask;
     };
+    for (const Tie& t : school.Ties) {
+        const ActivityMask ifMask = activitiesOf(t.If, t.If);
+        c.Ties.push_back({static_cast<std::size_t>(std::countr_zero(ifMask)), activitiesOf(t.Then, t.If), t.WhenSuitable,
+                          MaskOf(t.Unless, index)});
+    }
     c.Rankings.resize(school.Spirits.size());
     for (const Ranking& r : school.Rankings) {
         const SpiritMask spirit = MaskOf(r.Spirit, index);
@@ -333,7 +339,13 @@ DayWeights WeightsOf(const CompiledSchool& c, const SpiritMask& standing, const 
     return w;
 }
 
-enum class Mark { None, Suitable, Avoid };
+enum class Mark {
+    None,
+    Suitable,
+    Avoid,
+    AvoidUnblessed,  // forbidden for want of a virtue only (no 德猶忌)
+    Balanced,        // neither, good and bad weighing even (吉凶相抵)
+};
 
 Mark Weigh(const CompiledSchool& c, const School& school, const DayFacts& f, const SpiritMask& standing,
            const DayWeights& w, std::size_t index)
@@ -355,8 +367,9 @@ Mark Weigh(const CompiledSchool& c, const School& school, const DayFacts& f, con
         if (forbidding.test(w.Onlies[k].Spirit) && (w.Onlies[k].Activities >> index & 1u)) return Mark::Avoid;
     // 凡德合赦願月恩四相時德等日不註忌進人口…: a forbidding for want of a virtue is not noted.
     const bool unblessed = (forbidding & w.Unblessed).any();
-    if (unblessed && !(text.QuietOnBlessing && w.Blessed)) return Mark::Avoid;
-    if (unblessed || (forbidding & w.Balanced).any()) return Mark::None;  // 吉凶相抵
+    if (unblessed && !(text.QuietOnBlessing && w.Blessed)) return Mark::AvoidUnblessed;
+    if (unblessed) return Mark::None;
+    if ((forbidding & w.Balanced).any()) return Mark::Balanced;  // 吉凶相抵
     return suits ? Mark::Suitable : Mark::None;
 }
 
@@ -450,11 +463,26 @@ SchoolVerdict Judge(const CompiledSchool& compiled, const School& school, const 
 {
     const SpiritMask standing = Standing(compiled, facts);
     const DayWeights weights = WeightsOf(compiled, standing, facts);
+    std::array<Mark, MaxActivities> marks{};
+    bool balance = false;
+    for (std::size_t i = 0; i < school.Activities.size(); ++i) {
+        marks[i] = Weigh(compiled, school, facts, standing, weights, i);
+        balance = balance || marks[i] == Mark::Balanced;
+    }
+    // The 鋪註條例's ties: an activity balanced (or suitable on a day of balance)
+    // leaves the activities tied to it unforbidden unless a spirit forbids them
+    // whatever the virtues.
+    if (balance)
+        for (const CompiledSchool::CompiledTie& t : compiled.Ties)
+            if (marks[t.If] == (t.WhenSuitable ? Mark::Suitable : Mark::Balanced))
+                for (std::size_t i = 0; i < school.Activities.size(); ++i)
+                    if ((t.Then >> i & 1u) && marks[i] == Mark::AvoidUnblessed &&
+                        (compiled.Activities[i].Forbids & standing & t.Unless).none())
+                        marks[i] = Mark::None;
     SchoolVerdict v;
     for (std::size_t i = 0; i < school.Activities.size(); ++i) {
-        const Mark m = Weigh(compiled, school, facts, standing, weights, i);
-        if (m == Mark::Suitable) v.Suitable.emplace_back(school.Activities[i].Name);
-        if (m == Mark::Avoid) v.Avoid.emplace_back(school.Activities[i].Name);
+        if (marks[i] == Mark::Suitable) v.Suitable.emplace_back(school.Activities[i].Name);
+        if (marks[i] == Mark::Avoid || marks[i] == Mark::AvoidUnblessed) v.Avoid.emplace_back(school.Activities[i].Name);
     }
     for (std::size_t i = 0; i < school.Spirits.size(); ++i) {
         if (!standing.test(i)) continue;

@@ -40,6 +40,13 @@ struct CompiledSchool {
     std::vector<CompiledActivity> Activities;
     std::vector<std::vector<CompiledRanking>> Rankings;  // by spirit
     std::vector<std::size_t> RankedSpirits;              // the spirits that have rankings
+    struct CompiledTie {
+        std::size_t If;
+        ActivityMask Then;
+        bool WhenSuitable;
+        SpiritMask Unless;
+    };
+    std::vector<CompiledTie> Ties;
     // The spirits of the other rules, with what their rule reads.
     struct Dynamic {
         std::size_t Spirit;

@@ -8,8 +8,8 @@
 // 「諸事皆忌」) say, which XieJiRankings holds; so are 上朔 四離 四絕 晦日 月忌
 // and 長星 短星. Not followed: 無祿 (by the book's own word 「月表與萬年書俱不論」,
 // it is chosen case by case), 反支 (its activities are not Taiwan's), 伏社, the
-// 弦 of 朔弦望, 「不從德合所宜」 on the 錯 days, and the 鋪註條例 that tie one
-// activity's note to another's (吉凶相抵不註忌解除亦不註忌整容…). 胎神 and the
+// 弦 of 朔弦望, and 「不從德合所宜」 on the 錯 days; the 鋪註條例 that tie one
+// activity's note to another's are followed (XieJiTies). 胎神 and the
 // mansions' luck are not in the book: they are the common rules of Taiwan's
 // almanacs (六甲胎神; the 二十八宿's 吉凶).
 #include "AlmanacSchool.h"
@@ -453,6 +453,32 @@ constexpr Ranking XieJiRankings[] = {
     {u"月忌", {}, {}, {}, V::QuietBut, V::Pass, u"祭祀 會親友 沐浴 剃頭 整手足甲 求醫 補垣 掃舍 修飾垣牆 平治道塗 拆卸"},
 };
 
+// 鋪註條例 (卷十): 「凡吉凶相抵不註忌 X 亦不註忌 Y」, in Taiwan's names.
+constexpr Tie XieJiTies[] = {
+    {u"祈福", u"求嗣"},
+    {u"訂盟", u"冠笄 納采 嫁娶 進人口"},
+    {u"嫁娶", u"冠笄 訂盟 納采 進人口 移徙 入宅 安床"},
+    {u"移徙", u"安床"},
+    {u"入宅", u"安床"},
+    {u"安床", u"移徙 入宅"},
+    {u"解除", u"剃頭 整手足甲"},
+    {u"修造", u"苫蓋 穿井 安碓磑 補垣 修飾垣牆 平治道塗 拆卸"},
+    {u"動土", u"苫蓋 穿井 安碓磑 補垣 修飾垣牆 平治道塗 拆卸"},
+    {u"上樑", u"苫蓋 穿井 安碓磑 補垣 修飾垣牆 平治道塗 拆卸"},
+    {u"開市", u"立券 交易 納財"},
+    {u"納財", u"開市 立券 交易"},
+    {u"立券", u"開市 納財"},
+    {u"交易", u"開市 納財"},
+    // 「凡吉凶相抵不註忌開市立券交易亦不註忌開倉庫出貨財，如遇專忌之日則仍註忌」.
+    {u"開市", u"開倉", false, u"月虛 天賊 五虛"},
+    {u"立券", u"開倉", false, u"月虛 天賊 五虛"},
+    {u"交易", u"開倉", false, u"月虛 天賊 五虛"},
+    {u"牧養", u"納畜"},
+    {u"納畜", u"牧養"},
+    {u"安葬", u"啟攢", true},
+    {u"啟攢", u"安葬", true},
+};
+
 // 六甲胎神, which 協紀辨方書 does not give: the common almanac rule, the place by
 // the day's stem and branch and, from 甲子, the days in each direction.
 constexpr FetusRun FetusRuns[] = {
@@ -463,10 +489,11 @@ constexpr FetusRun FetusRuns[] = {
 
 constexpr School XieJi{
     u"協紀辨方書",
-    u"宜忌依協紀辨方書用事及宜忌等第逐月之例；未依無祿、反支、伏社及鋪註條例之連帶不註",
+    u"宜忌依協紀辨方書用事、宜忌等第逐月之例及鋪註條例；未依無祿、反支、伏社",
     XieJiSpirits,
     XieJiActivities,
     XieJiRankings,
+    XieJiTies,
     u"天德 月德 天德合 月德合 天赦 天願 月恩 四相 時德",
     u"六甲胎神",
     {u"門", u"碓磨", u"廚灶", u"倉庫", u"房床", u"門", u"碓磨", u"廚灶", u"倉庫", u"房床"},

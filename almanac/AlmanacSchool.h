@@ -114,6 +114,19 @@ enum class Verdict {
     JudgedAs,     // 從 Names 論: judged as the spirit named (which stands that day)
 };
 
+// One of the 鋪註條例's ties (卷十): 「凡吉凶相抵不註忌 If 亦不註忌 Then」: on a day
+// on which If is neither suitable nor forbidden because good and bad weigh
+// even (or, WhenSuitable, on a day of such a balance on which If is
+// suitable: 「有宜安葬不註忌啟攢」), the activities Then are not forbidden for want
+// of a virtue either; a spirit that forbids whatever the virtues (德猶忌)
+// still forbids them.
+struct Tie {
+    FixedText<4> If;
+    FixedText<40> Then;
+    bool WhenSuitable = false;
+    FixedText<12> Unless = {};  // 「如遇專忌之日則仍註忌」: spirits that still forbid Then
+};
+
 struct Ranking {
     FixedText<4> Spirit;
     FixedText<6> Months;      // month branches ("寅申巳亥"); empty: every month
@@ -140,6 +153,7 @@ struct School {
     std::span<const Spirit> Spirits;
     std::span<const Activity> Activities;
     std::span<const Ranking> Rankings;
+    std::span<const Tie> Ties;
     std::u16string_view Blessings;  // for Activity::QuietOnBlessing
     // 六甲胎神: the place by stem and by branch, and the direction in runs of days from 甲子.
     std::u16string_view FetusSchool;
