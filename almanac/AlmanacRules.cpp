@@ -203,7 +203,7 @@ CompiledSchool Compile(const School& school)
     for (const Tie& t : school.Ties) {
         const ActivityMask ifMask = activitiesOf(t.If, t.If);
         c.Ties.push_back({static_cast<std::size_t>(std::countr_zero(ifMask)), activitiesOf(t.Then, t.If), t.WhenSuitable,
-                          MaskOf(t.Unless, index)});
+                          MaskOf(t.Unless, index), MaskOf(t.Beside, index)});
     }
     c.Rankings.resize(school.Spirits.size());
     for (const Ranking& r : school.Rankings) {
@@ -473,12 +473,16 @@ SchoolVerdict Judge(const CompiledSchool& compiled, const School& school, const 
     // leaves the activities tied to it unforbidden unless a spirit forbids them
     // whatever the virtues.
     if (balance)
-        for (const CompiledSchool::CompiledTie& t : compiled.Ties)
-            if (marks[t.If] == (t.WhenSuitable ? Mark::Suitable : Mark::Balanced))
+        for (const CompiledSchool::CompiledTie& t : compiled.Ties) {
+            const Mark ifMark = (standing & t.Beside).none()
+                                    ? marks[t.If]
+                                    : Weigh(compiled, school, facts, standing & ~t.Beside, weights, t.If);
+            if (ifMark == (t.WhenSuitable ? Mark::Suitable : Mark::Balanced))
                 for (std::size_t i = 0; i < school.Activities.size(); ++i)
                     if ((t.Then >> i & 1u) && marks[i] == Mark::AvoidUnblessed &&
                         (compiled.Activities[i].Forbids & standing & t.Unless).none())
                         marks[i] = Mark::None;
+        }
     SchoolVerdict v;
     for (std::size_t i = 0; i < school.Activities.size(); ++i) {
         if (marks[i] == Mark::Suitable) v.Suitable.emplace_back(school.Activities[i].Name);

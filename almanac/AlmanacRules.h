@@ -44,7 +44,7 @@ struct CompiledSchool {
         std::size_t If;
         ActivityMask Then;
         bool WhenSuitable;
-        SpiritMask Unless;
+        SpiritMask Unless, Beside;
     };
     std::vector<CompiledTie> Ties;
     // The spirits of the other rules, with what their rule reads.

@@ -426,7 +426,7 @@ constexpr Ranking XieJiRankings[] = {
     // 四廢: 與月破併諸事皆忌.
     {u"四廢", {}, u"月破", {}, V::Everything},
     // 四窮: 惟正月乙亥與天願併止忌軍事.
-    {u"四窮", {}, {}, u"天願", V::NotForbid, V::Common},
+    {u"四窮", {}, {}, u"天願", V::NotForbid},  // else 與德合併猶忌
     // 五虛 八風: 與德合六合併則不忌.
     {u"五虛", {}, {}, u"天德 月德 天德合 月德合 六合", V::NotForbid, V::Common},
     {u"八風", {}, {}, u"天德 月德 天德合 月德合 六合", V::NotForbid, V::Common},
@@ -442,7 +442,7 @@ constexpr Ranking XieJiRankings[] = {
     // 五離: 與德合天赦三合六合併則不忌.
     {u"五離", {}, {}, u"天德 月德 天德合 月德合 天赦 三合 六合", V::NotForbid, V::Common},
     // 八專: 與天願併止忌軍事.
-    {u"八專", {}, {}, u"天願", V::NotForbid, V::Common},
+    {u"八專", {}, {}, u"天願", V::NotForbid},  // else 與德合併猶忌
     // 上朔 四離 四絕: 止不忌祭祀解除沐浴整容剃頭整手足甲補垣塞穴掃舍宇修飾垣牆平治道塗
     // 破屋壞垣伐木，餘事皆忌，與德合赦願併猶忌; 晦日 「餘事雖不忌亦不註宜」.
     {u"四離", {}, {}, {}, V::EverythingBut, V::Pass, u"祭祀 解除 沐浴 剃頭 整手足甲 補垣 掃舍 修飾垣牆 平治道塗 拆卸 伐木"},
@@ -457,7 +457,7 @@ constexpr Ranking XieJiRankings[] = {
 constexpr Tie XieJiTies[] = {
     {u"祈福", u"求嗣"},
     {u"訂盟", u"冠笄 納采 嫁娶 進人口"},
-    {u"嫁娶", u"冠笄 訂盟 納采 進人口 移徙 入宅 安床"},
+    {u"嫁娶", u"冠笄 訂盟 納采 進人口 移徙 入宅 安床", false, {}, u"亥日 厭對 八專 四忌 四窮"},
     {u"移徙", u"安床"},
     {u"入宅", u"安床"},
     {u"安床", u"移徙 入宅"},

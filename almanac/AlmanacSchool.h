@@ -125,6 +125,9 @@ struct Tie {
     FixedText<40> Then;
     bool WhenSuitable = false;
     FixedText<12> Unless = {};  // 「如遇專忌之日則仍註忌」: spirits that still forbid Then
+    // If's own 專忌 that leave the tie standing: 「遇亥日厭對八專四忌四窮而仍註忌嫁娶者，
+    // 止註所忌之事，其不忌者仍不註忌」 (If is judged as if they did not stand).
+    FixedText<16> Beside = {};
 };
 
 struct Ranking {
