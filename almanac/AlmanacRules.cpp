@@ -82,6 +82,13 @@ bool NotGeneral(int monthFromTiger, Pillar day)
     return behind > 0 && behind < 12 && after >= 1 && after <= 5;
 }
 
+std::size_t IndexOf(std::u16string_view name, const std::map<std::u16string_view, std::size_t>& index)
+{
+    const auto it = index.find(name);
+    if (it == index.end()) throw std::logic_error("almanac school: no spirit named " + ToUtf8(name));
+    return it->second;
+}
+
 SpiritMask MaskOf(std::u16string_view names, const std::map<std::u16string_view, std::size_t>& index)
 {
     SpiritMask mask;
@@ -185,7 +192,7 @@ CompiledSchool Compile(const School& school)
     for (std::size_t i = 0; i < school.Spirits.size(); ++i) {
         const Spirit& s = school.Spirits[i];
         if (s.Like.empty()) continue;
-        const std::size_t like = MaskOf(s.Like, index)._Find_first();
+        const std::size_t like = IndexOf(s.Like, index);
         for (CompiledActivity& a : c.Activities)
             if (a.Forbids.test(like)) a.Forbids.set(i);
     }
@@ -207,21 +214,15 @@ CompiledSchool Compile(const School& school)
     }
     c.Rankings.resize(school.Spirits.size());
     for (const Ranking& r : school.Rankings) {
-        const SpiritMask spirit = MaskOf(r.Spirit, index);
-        if (spirit.count() != 1) throw std::logic_error("almanac school: a ranking names one spirit");
         CompiledRanking cr{MonthsOf(r.Months, r.Spirit), MaskOf(r.With, index), MaskOf(r.Virtues, index), r.IfVirtue,
                            r.Otherwise, 0, 0};
         for (const Verdict v : {r.IfVirtue, r.Otherwise}) {
             if (v == Verdict::OnlyForbids || v == Verdict::AlsoForbids || v == Verdict::EverythingBut ||
                 v == Verdict::QuietBut)
                 cr.Activities = activitiesOf(r.Names, r.Spirit);
-            if (v == Verdict::JudgedAs) {
-                const SpiritMask other = MaskOf(r.Names, index);
-                if (other.count() != 1) throw std::logic_error("almanac school: judged as one spirit: " + ToUtf8(r.Spirit));
-                cr.Other = other._Find_first();
-            }
+            if (v == Verdict::JudgedAs) cr.Other = IndexOf(r.Names, index);
         }
-        const std::size_t i = spirit._Find_first();
+        const std::size_t i = IndexOf(r.Spirit, index);
         if (c.Rankings[i].empty()) c.RankedSpirits.push_back(i);
         c.Rankings[i].push_back(cr);
         c.Ranked.set(i);
