@@ -392,7 +392,7 @@ DayFacts FactsOf(TDateTime day, const AlmanacMonth& month)
     const std::int32_t lunar = std::abs(LunarDateCode(day, Extent));
     f.LunarDay = lunar % 100;
     f.LunarMonth = lunar / 100;
-    f.LastLunarDay = lunar != 0 && std::abs(LunarDateCode(day + 1, Extent)) % 100 == 1;
+    f.LastLunarDay = f.LunarDay >= 29 && std::abs(LunarDateCode(day + 1, Extent)) % 100 == 1;
     {
         const DateParts next = SplitDate(day + 1);
         f.TermTomorrow = SolarTermIndex(next.Year, next.Month, next.Day, Extent);
@@ -406,13 +406,13 @@ DayFacts FactsOf(TDateTime day, const AlmanacMonth& month)
     }
     const int term = SolarTermIndex(p.Year, p.Month, p.Day, Extent);
     f.SolsticeEquinox = term == 6 || term == 12 || term == 18 || term == 24;
-    // The term last begun: this month's 節 or 中氣 if its day has come, else
+    // The term last begun: this Gregorian month's 中氣 (from its 16th) if its
+    // day has come, else its 節 if the almanac month has begun with it, else
     // the last month's 中氣.
-    f.Term = p.Month == 1 ? 24 : 2 * p.Month - 2;
-    for (int d = 1; d <= p.Day; ++d)
-        if (const int t = d == p.Day ? term
-                                     : SolarTermIndex(p.Year, p.Month, static_cast<std::uint16_t>(d), Extent))
-            f.Term = t;
+    f.Term = month.JieTerm == 2 * p.Month - 1 ? month.JieTerm : p.Month == 1 ? 24 : 2 * p.Month - 2;
+    for (int d = 16; d <= p.Day; ++d)
+        if ((d == p.Day ? term : SolarTermIndex(p.Year, p.Month, static_cast<std::uint16_t>(d), Extent)) == 2 * p.Month)
+            f.Term = 2 * p.Month;
     if (month.JieDay != 0) {
         f.DaysAfterJie = static_cast<int>(day - month.JieDay);
         const AlmanacMonth previous = AlmanacMonthOf(month.JieDay - 1);

@@ -229,6 +229,15 @@ TEST(AlmanacBook, SeasonsOfTheActivities)
         {u'戌', u"乙卯", 19, false, u"畋獵", ""}, {u'戌', u"乙卯", 20, false, u"畋獵", "宜"},
         {u'子', u"辛未", 23, false, u"伐木", "宜"}, {u'子', u"辛未", 24, true, u"伐木", ""},
     };
+    // The term last begun, through the calendar: the last term day walking back.
+    for (TDateTime d = D(1901, 2, 10); d <= D(2100, 12, 31); d += 1) {
+        int term = 0;
+        for (TDateTime e = d; term == 0; e -= 1) {
+            const DateParts p = SplitDate(e);
+            term = SolarTermIndex(p.Year, p.Month, p.Day, LunarExtent::Computed);
+        }
+        ASSERT_EQ(FactsOf(d, AlmanacMonthOf(d)).Term, term) << U8(FormatDatePattern(u"yyyy-mm-dd", {}, d));
+    }
     for (const auto& c : cases) {
         DayFacts f = Facts(c.month, c.pillar);
         f.Term = c.term;
