@@ -1,8 +1,10 @@
 // Everything an almanac school chooses, in one table: its spirits (神煞) and
 // where each stands in each month, the activities it prints with the spirits
 // that make a day suit or forbid them, how the spirits weigh against each
-// other, its 胎神 rule and its lucky mansions. A second school is a second
-// School value; nothing outside this table knows which school it reads.
+// other month by month (its rankings) and how one activity's note follows
+// another's (its ties), its 胎神 rule and its lucky mansions. A second school
+// is a second School value; nothing outside this table knows which school it
+// reads.
 #pragma once
 
 #include <array>
@@ -152,7 +154,7 @@ struct FetusRun {
 
 struct School {
     std::u16string_view Name;
-    std::u16string_view Note;  // one line on what the school follows, for the output's notes
+    std::u16string_view Note;  // one line on what the school follows and leaves out (AlmanacDay::SchoolNote)
     std::span<const Spirit> Spirits;
     std::span<const Activity> Activities;
     std::span<const Ranking> Rankings;
