@@ -1,17 +1,19 @@
 // The school of 協紀辨方書 (欽定, 乾隆四年 1739, the 四庫全書 text). Months run
 // 寅 (正月, from 立春) to 丑 (十二月). Positions are those of its 義例 (卷四至卷六)
 // and 立成 (卷九), with the book's own corrections of the older 通書 (天願, 守日,
-// 八風, 地囊, 鳴吠, 臨日, as its 奏議 lists them); the activities and their spirits
-// are those of its 宜忌 (卷十) and 用事 (卷十一); each unlucky spirit forbids its
-// activities (its 常例) except as the month-by-month rules of 卷十 (宜忌等第:
-// 「與德合併…止忌…餘皆不忌」, 「凡所忌者則不註宜所宜者亦不註忌」, 「從…論」,
-// 「諸事皆忌」) say, which XieJiRankings holds; so are 上朔 四離 四絕 晦日 月忌
-// and 長星 短星. Not followed: 無祿 (by the book's own word 「月表與萬年書俱不論」,
-// it is chosen case by case), 反支 (its activities are not Taiwan's), 伏社, the
-// 弦 of 朔弦望, and 「不從德合所宜」 on the 錯 days; the 鋪註條例 that tie one
-// activity's note to another's are followed (XieJiTies). 胎神 and the
-// mansions' luck are not in the book: they are the common rules of Taiwan's
-// almanacs (六甲胎神; the 二十八宿's 吉凶).
+// 八風, 地囊, 鳴吠, 臨日, 天德 of the 仲月, as its 奏議 lists them); the activities
+// and their spirits are those of its 宜忌 (卷十) and 用事 (卷十一). Each unlucky
+// spirit forbids its activities (its 常例) except as the month-by-month rules
+// of 卷十 say (宜忌等第: 「與德合併…止忌…餘皆不忌」, 「凡所忌者則不註宜所宜者亦
+// 不註忌」, 「從…論」, 「諸事皆忌」), which XieJiRankings holds, with the 鋪註條例's
+// ties (XieJiTies). 上朔 四離 四絕 晦日 月忌 長星 短星 are followed too. Not
+// followed: 無祿 (by the book's own word 「月表與萬年書俱不論」, chosen case by
+// case), 反支 (its activities are not Taiwan's), 伏社, the 弦 of 朔弦望, and
+// 「不從德合所宜」 on the 錯 days. 土王用事 begins when the Sun is 18° short of
+// the 立 (27° 117° 207° 297°, the 時憲 reckoning), a rule the chapters read
+// (卷四-卷十一, 卷三十五) name but do not spell out. 胎神 and the mansions'
+// luck are not in the book: they are the common rules of Taiwan's almanacs
+// (六甲胎神; the 二十八宿's 吉凶).
 #include "AlmanacSchool.h"
 
 #include <iterator>
