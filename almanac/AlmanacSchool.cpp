@@ -167,7 +167,9 @@ constexpr Spirit XieJiSpirits[] = {
     {u"歸忌", S::Unlucky, W::Persists, u"丑 寅 子 丑 寅 子 丑 寅 子 丑 寅 子"},
     // 天狗: 「戌日值滿」, the 戌 of the 申 month only (卷四).
     {u"天狗", S::Unlucky, W::Persists, u"- - - - - - 戌 - - - - -"},
-    {u"復日", S::Unlucky, W::Persists, u"甲,庚 乙,辛 戊,己 丙,壬 丁,癸 戊,己 甲,庚 乙,辛 戊,己 丙,壬 丁,癸 戊,己"},
+    // 月建所同之干, one a month (奏議: 「正月以甲日為復日，七月以庚日…通書因誤以正月之庚日
+    // 七月之甲日皆為復日」; 卷十: 孟仲月 the stem whose 祿 is the 月建, 季月 the 土).
+    {u"復日", S::Unlucky, W::Persists, u"甲 乙 戊 丙 丁 己 庚 辛 戊 壬 癸 己"},
     {u"重日", S::Unlucky, W::Persists, u"巳,亥"},
     {u"五離", S::Unlucky, W::Persists, u"申,酉"},
     // 丁未 己未 庚申 甲寅 癸丑, the five of 曾門經 (卷五, 卷九).
