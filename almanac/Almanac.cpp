@@ -116,6 +116,7 @@ AlmanacDay Almanac(TDateTime day)
     a.MansionLucky = school.MansionLucky[a.Mansion];
     a.FetusGod = FetusGodOf(school, a.DayPillar);
     a.School = school.Name;
+    a.SchoolNote = school.Note;
 
     const DayFacts facts = FactsOf(day, a.Month);
     const SchoolVerdict verdict = Judge(compiled, school, facts);

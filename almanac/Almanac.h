@@ -114,6 +114,7 @@ struct AlmanacDay {
     bool MansionLucky = false;
     std::u16string FetusGod;  // "占門碓外東南"
     std::u16string School;    // the school's name
+    std::u16string SchoolNote;  // one line on what of the school is and is not followed
     std::vector<std::u16string> Suitable, Avoid;       // activity names, in the school's order
     std::vector<std::u16string> LuckyGods, UnluckyGods;
     std::array<AlmanacHour, 12> Hours;
