@@ -54,7 +54,8 @@ std::string AlmanacPageText(TDateTime date)
     out += "吉時：" + LuckyHours(a) + "\n";
     out += "吉神：" + (a.LuckyGods.empty() ? std::string("—") : Joined(a.LuckyGods)) + "\n";
     out += "凶煞：" + (a.UnluckyGods.empty() ? std::string("—") : Joined(a.UnluckyGods)) + "\n";
-    out += "注：" + U8(MonthRuleNote(a)) + "；宜忌依" + U8(a.School) + "，胎神依六甲胎神\n";
+    // The school's own line says what of it is followed and what is not.
+    out += "注：" + U8(MonthRuleNote(a)) + "；胎神依六甲胎神；" + U8(a.SchoolNote) + "\n";
     return out;
 }
 

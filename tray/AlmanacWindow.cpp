@@ -64,7 +64,7 @@ QStringList AlmanacLines(TDateTime day)
         QStringLiteral("吉時：") + hours.join(QStringLiteral("，")),
         QStringLiteral("吉神：") + Joined(a.LuckyGods, QStringLiteral("—")),
         QStringLiteral("凶煞：") + Joined(a.UnluckyGods, QStringLiteral("—")),
-        QStringLiteral("注：%1；宜忌依%2").arg(Q(MonthRuleNote(a)), Q(a.School)),
+        QStringLiteral("注：%1；%2").arg(Q(MonthRuleNote(a)), Q(a.SchoolNote)),
     };
 }
 

@@ -101,13 +101,13 @@ TEST(AlmanacText, HeadingAndSummary)
         const char* heading;
         const char* summary;
     } rows[] = {
-        {MakeDate(2026, 12, 18), "2026-12-18  農曆十一月初十  丙寅日 庚子月\n", nullptr},
+        {MakeDate(2026, 12, 18), "2026-12-18  農曆十一月初十  丙寅日 庚子月\n", "宜 會親友 出行 進人口… 忌 祭祀 赴任 訂盟…"},
         {MakeDate(2027, 1, 20), "2027-01-20  農曆十二月十三  己亥日 辛丑月\n", "宜 祭祀 入學 沐浴 忌 祈福 求嗣 會親友…"},
-        {MakeDate(2027, 2, 10), "2027-02-10  農曆正月初五  庚申日 壬寅月\n", "宜 祭祀 沐浴 掃舍… 忌 祈福 求嗣 會親友…"},
+        {MakeDate(2027, 2, 10), "2027-02-10  農曆正月初五  庚申日 壬寅月\n", "諸事不宜 忌 祭祀 祈福 求嗣…"},  // 四廢 with 月破
         {MakeDate(2017, 8, 28), "2017-08-28  農曆七月初七  ", nullptr},
         // A leap month; a day that suits nothing.
-        {MakeDate(2017, 7, 25), "2017-07-25  農曆閏六月初三  癸丑日 丁未月\n", "諸事不宜 忌 祈福 求嗣 會親友…"},
-        {MakeDate(2027, 1, 2), nullptr, "宜 祭祀 捕捉 忌 出行 醞釀 畋獵…"},
+        {MakeDate(2017, 7, 25), "2017-07-25  農曆閏六月初三  癸丑日 丁未月\n", "諸事不宜 忌 祭祀 祈福 求嗣…"},
+        {MakeDate(2027, 1, 2), nullptr, "宜 祭祀 捕捉 畋獵 忌 祈福 求嗣 會親友…"},
     };
     for (const auto& r : rows) {
         if (r.heading != nullptr) {
@@ -182,7 +182,7 @@ TEST(IcsAlmanac, OneEventADay)
     ASSERT_EQ(event.size(), 8u) << leap.out.substr(0, 400);
     EXPECT_EQ(event[2], "DTSTART;VALUE=DATE:20170725");
     EXPECT_EQ(event[3], "DTEND;VALUE=DATE:20170726");
-    EXPECT_EQ(event[4], "SUMMARY:諸事不宜 忌 祈福 求嗣 會親友…");
+    EXPECT_EQ(event[4], "SUMMARY:諸事不宜 忌 祭祀 祈福 求嗣…");
     EXPECT_EQ(event[5], "CATEGORIES:農民曆");
     ASSERT_TRUE(event[6].starts_with("DESCRIPTION:"));
     EXPECT_EQ(event[6].find('\n'), std::string::npos);

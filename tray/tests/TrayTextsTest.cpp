@@ -162,7 +162,7 @@ TEST(ToolTip, TodayAndWhatComesNext)
     EXPECT_EQ(ToolTipOf(Day(2026, 9, 25), Family(3)),
               u"2026-09-25 星期五 農曆丙午年八月十五 中秋節 媽媽生日\n"
               u"宜：沐浴\n"
-              u"忌：祭祀 出行 赴任 嫁娶 進人口 移徙…\n"
+              u"忌：祭祀 祈福 求嗣 會親友 冠笄 出行…\n"
               u"沖猴（丙申）煞北\n"
               u"下一個節日：教師節 9月28日（還有 3 天）\n"
               u"下一個節氣：寒露 10月8日（還有 13 天）\n"
@@ -171,7 +171,7 @@ TEST(ToolTip, TodayAndWhatComesNext)
     EXPECT_EQ(ToolTipOf(Day(2026, 12, 16), AnniversaryFile{}),
               u"2026-12-16 星期三 農曆丙午年十一月初八\n"
               u"宜：祭祀 沐浴\n"
-              u"忌：修造 動土 開倉 穿井 安碓磑 補垣…\n"
+              u"忌：祈福 求嗣 會親友 冠笄 出行 赴任…\n"
               u"沖馬（戊午）煞南\n"
               u"下一個節日：感恩節 12月24日（還有 8 天）\n"
               u"下一個節氣：冬至 12月22日（還有 6 天）");
