@@ -67,18 +67,22 @@ void SetUpFont(const QFont& font) { QFontMetrics(font).height(); }
 
 // ---- pictures and small controls ----------------------------------------------
 
-QPixmap ArrowGlyph(ArrowDirection direction, qreal pixelRatio)
+namespace {
+
+constexpr int ArrowSide = 35;
+const QPointF ArrowCentre(17.5, 17.5);
+
+// The shaded disc under every arrow, painted in the screen's own pixels, so
+// that a scaled screen gets a sharp disc.
+QPixmap ArrowDisc(qreal pixelRatio)
 {
-    // Painted in the screen's own pixels, so a scaled screen gets a sharp disc.
-    constexpr int side = 35;
-    const int pixels = static_cast<int>(std::ceil(side * pixelRatio - 0.01));
+    const int pixels = static_cast<int>(std::ceil(ArrowSide * pixelRatio - 0.01));
     QPixmap pixmap(pixels, pixels);
     pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(17.5, 17.5);
-    QRadialGradient shade(centre - QPointF(4, 4), 16);
+    QRadialGradient shade(ArrowCentre - QPointF(4, 4), 16);
     shade.setColorAt(0, QColor(0x5A, 0x9B, 0xF5));
     shade.setColorAt(1, QColor(0x0B, 0x3F, 0xB0));
     p.setPen(QPen(QColor(0x08, 0x2E, 0x80), 1));
@@ -88,11 +92,25 @@ QPixmap ArrowGlyph(ArrowDirection direction, qreal pixelRatio)
     // band of rows at a time, each fill stays small; rows are filled
     // independently, so the pixels are the same.
     constexpr int band = 8;
-    for (int top = 0; top < side; top += band) {
-        p.setClipRect(0, top, side, band);
-        p.drawEllipse(centre, 12.5, 12.5);
+    for (int top = 0; top < ArrowSide; top += band) {
+        p.setClipRect(0, top, ArrowSide, band);
+        p.drawEllipse(ArrowCentre, 12.5, 12.5);
     }
-    p.setClipping(false);
+    return pixmap;
+}
+
+}  // namespace
+
+QPixmap ArrowGlyph(ArrowDirection direction, qreal pixelRatio)
+{
+    // The four buttons' discs are alike: the disc is painted once for the
+    // screen's pixel ratio (most of a picture's cost, its gradient), and each
+    // arrow on a copy of it.
+    static QPixmap disc;
+    if (disc.isNull() || disc.devicePixelRatio() != pixelRatio) disc = ArrowDisc(pixelRatio);
+    QPixmap pixmap = disc;  // painting on it makes it a copy of its own
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
     // A right-pointing arrow, turned for the other directions.
     const QPolygonF arrow({QPointF(-7, -2.5), QPointF(0, -2.5), QPointF(0, -7), QPointF(7.5, 0), QPointF(0, 7),
                            QPointF(0, 2.5), QPointF(-7, 2.5)});
@@ -100,7 +118,7 @@ QPixmap ArrowGlyph(ArrowDirection direction, qreal pixelRatio)
                         : direction == ArrowDirection::Down ? 90
                         : direction == ArrowDirection::Left ? 180
                                                             : 270;
-    p.translate(centre);
+    p.translate(ArrowCentre);
     p.rotate(degrees);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);

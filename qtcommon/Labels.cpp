@@ -157,6 +157,13 @@ void TLabel::keyPressEvent(QKeyEvent* event)
 
 bool TLabel::event(QEvent* event)
 {
+    // A QLabel that can take the focus makes its rich-text control (a text
+    // document, laid out at once in the application's font, a font engine
+    // the window never draws with) when it is polished, before the first
+    // frame. A TLabel paints its own text; the control only takes the keys
+    // that reach the label, which then has the focus, and QLabel makes it on
+    // focus-in. Polishing is otherwise QFrame's alone.
+    if (event->type() == QEvent::Polish) return QFrame::event(event);
     if (event->type() == QEvent::ToolTip && Describe) {
         const QString text = Describe();
         if (text.isEmpty()) QToolTip::hideText();
