@@ -75,6 +75,6 @@ int CaldavMode(const LunarcalOptions& o, const LunarcalRun& run)
         tried = " in " + installed;
     }
     run.Err << "lunarcal: " << mode << " needs " << HelperFile << ", which is not" << tried
-            << " (the package's CalDAV part is not installed)\n";
+            << " (the package installs it; in a build folder, make builds it)\n";
     return 1;
 }

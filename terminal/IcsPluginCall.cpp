@@ -47,7 +47,8 @@ LunarcalIcsTextFunction LoadPlugin(std::string& error)
         }
         return entry;
     }
-    error = "--ics needs the plug-in " + std::string(IcsPluginFile) + ", which is not in " + installed;
+    error = "--ics needs the plug-in " + std::string(IcsPluginFile) + ", which is not in " + installed +
+            " (the package installs it; in a build folder, make builds it)";
     return nullptr;
 }
 

@@ -522,7 +522,8 @@ TEST(LunarcalProcess, IcsPluginBesideTheProgram)
     };
     const Case cases[]{
         {"missing", [] {}, 1,
-         "lunarcal: --ics needs the plug-in lunarcal-ics.so, which is not in " + plugins.string() + "\n"},
+         "lunarcal: --ics needs the plug-in lunarcal-ics.so, which is not in " + plugins.string() +
+             " (the package installs it; in a build folder, make builds it)\n"},
         {"not a library",
          [&] {
              fs::create_directories(plugins);
