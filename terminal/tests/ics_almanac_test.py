@@ -14,6 +14,8 @@ import sys
 
 import icalendar
 
+from ics_lines import line_problems
+
 lunarcal = sys.argv[1]
 env = dict(os.environ, SOURCE_DATE_EPOCH='1700000000')
 failures = []
@@ -31,15 +33,7 @@ def run(*args):
 
 
 def lines_checked(raw, label):
-    lines = raw.split(b'\r\n')
-    check(lines[-1] == b'', label + ': the file ends with CRLF')
-    for n, line in enumerate(lines[:-1], 1):
-        check(b'\n' not in line and b'\r' not in line, '%s line %d: a bare LF or CR' % (label, n))
-        check(len(line) <= 75, '%s line %d: %d octets' % (label, n, len(line)))
-        try:
-            line.decode('utf-8')
-        except UnicodeDecodeError:
-            failures.append('%s line %d: a UTF-8 character split by folding' % (label, n))
+    failures.extend(line_problems(raw, label))
 
 
 def pages(first, last):

@@ -12,6 +12,8 @@ import sys
 
 import icalendar
 
+from ics_lines import line_problems
+
 lunarcal, ics_expect = sys.argv[1], sys.argv[2]
 # Names that need every kind of text escaping, and a leap-month 30th.
 ANNIVERSARIES = ['媽媽生日, "Mum"; \\ 農曆\n八月十五=8-15', '祭日=L6-30', 'Long ' + '名' * 59 + '=12-30',  # 64 characters, the longest name
@@ -36,15 +38,7 @@ def export(variant, years, env=None):
 
 
 def events_of(raw, label):
-    lines = raw.split(b'\r\n')
-    check(lines[-1] == b'', label + ': the file ends with CRLF')
-    for n, line in enumerate(lines[:-1], 1):
-        check(b'\n' not in line and b'\r' not in line, '%s line %d: a bare LF or CR' % (label, n))
-        check(len(line) <= 75, '%s line %d: %d octets' % (label, n, len(line)))
-        try:
-            line.decode('utf-8')
-        except UnicodeDecodeError:
-            failures.append('%s line %d: a UTF-8 character split by folding' % (label, n))
+    failures.extend(line_problems(raw, label))
     calendar = icalendar.Calendar.from_ical(raw)
     for key in ('VERSION', 'PRODID', 'X-WR-CALNAME', 'X-WR-CALDESC'):
         check(key in calendar, label + ': no ' + key)
