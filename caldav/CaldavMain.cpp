@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "CalendarObjects.h"
 #include "CalendarSync.h"
 #include "DavClient.h"
+#include "IcsCategories.h"
 #include "IcsExport.h"
 #include "OfficialDayOutput.h"
 #include "StoredAnniversaries.h"
@@ -92,6 +94,11 @@ Request Parse(const QStringList& args)
             std::string error;
             r.Only = ParseOnlyCategories(take().toStdString(), error);
             if (!r.Only) throw UsageError{QString::fromStdString(error)};
+            // The almanac's days are the export's only with --ics --almanac; a
+            // server gets the anniversaries and the days off, never 農民曆.
+            if (std::find(r.Only->begin(), r.Only->end(), AlmanacCategory) != r.Only->end())
+                throw UsageError{u"--only "_s + QString::fromUtf8(AlmanacCategory.data(), AlmanacCategory.size()) +
+                                 u" needs --ics with --almanac"_s};
         } else if (name == u"--remind") {
             if (r.Remind) throw UsageError{u"--remind may be given only once"_s};
             const QString v = take();

@@ -320,8 +320,14 @@ class CaldavServerTest(unittest.TestCase):
     @unittest.skipUnless(SERVER == "radicale", "no server of either kind needed: run once")
     def test_usage(self):
         for args in (["--caldav-sync", self.server.url, "--password", "x"], ["--caldav-sync", "http://example.org/"],
-                     ["--caldav-sync", self.server.url, "--remind", "400"], ["--caldav-sync", self.server.url, "2101"]):
+                     ["--caldav-sync", self.server.url, "--remind", "400"], ["--caldav-sync", self.server.url, "2101"],
+                     ["--caldav-sync", self.server.url, "--only", "農民曆"]):
             self.assertOneLine(self.lunarcal(*args), 2)
+        # The helper refuses on its own what lunarcal refuses before starting it.
+        helper = os.path.join(os.path.dirname(LUNARCAL), "libexec", "lunar-calendar", "lunarcal-caldav")
+        result = subprocess.run([helper, "--caldav-sync", self.server.url, "--only", "農民曆"], capture_output=True,
+                                text=True, timeout=60, env=self.env)
+        self.assertOneLine(result, 2, "農民曆")
 
     @unittest.skipUnless(SERVER == "radicale" and shutil.which("dbus-run-session") and
                          shutil.which("gnome-keyring-daemon"), "a password and a keyring (gnome-keyring)")
