@@ -24,13 +24,6 @@ std::string Joined(const std::vector<std::u16string>& names, std::string_view be
     return out;
 }
 
-Json Names(const std::vector<std::u16string>& names)
-{
-    Json a = Json::array();
-    for (const auto& n : names) a.push_back(U8(n));
-    return a;
-}
-
 // JSON text written directly: the almanac's own texts, well-formed UTF-16.
 class JsonWriter {
 public:
@@ -163,38 +156,6 @@ std::optional<std::size_t> ParseCountArgument(std::string_view text, std::string
     return static_cast<std::size_t>(Number(text));
 }
 
-Json AlmanacObject(TDateTime date)
-{
-    if (!InAlmanacRange(date)) return nullptr;
-    const AlmanacDay a = Almanac(date);
-    Json o;
-    o["day_pillar"] = U8(a.DayPillar.Text());
-    o["month_pillar"] = U8(a.Month.Month.Text());
-    o["officer"] = Letter(Officers[a.Officer]);
-    o["day_god"] = U8(DayGods[a.DayGod]);
-    o["day_god_kind"] = U8(a.DayGodKind());
-    o["clash"] = U8(a.ClashAnimal());
-    o["clash_pillar"] = U8(a.ClashPillar.Text());
-    o["sha"] = Letter(a.Sha);
-    o["pengzu"] = Json::array({U8(a.PengzuStem), U8(a.PengzuBranch)});
-    o["mansion"] = U8(a.MansionText);
-    o["fetus_god"] = U8(a.FetusGod);
-    o["school"] = U8(a.School);
-    o["suitable"] = Names(a.Suitable);
-    o["avoid"] = Names(a.Avoid);
-    o["lucky_gods"] = Names(a.LuckyGods);
-    o["unlucky_gods"] = Names(a.UnluckyGods);
-    Json hours = Json::array();
-    for (const AlmanacHour& h : a.Hours)
-        hours.push_back(Json{{"branch", Letter(Branches[h.Branch])},
-                             {"pillar", U8(h.HourPillar.Text())},
-                             {"god", U8(DayGods[h.God])},
-                             {"kind", h.Lucky ? "黃道" : "黑道"},
-                             {"span", U8(h.Span)}});
-    o["hours"] = std::move(hours);
-    return o;
-}
-
 std::string AlmanacJsonText(TDateTime date)
 {
     if (!InAlmanacRange(date)) return "null";
@@ -232,6 +193,9 @@ std::string AlmanacJsonText(TDateTime date)
     w.Text += "]}";
     return std::move(w.Text);
 }
+
+// The one writer's text read back: the keys and their order are written once.
+Json AlmanacObject(TDateTime date) { return Json::parse(AlmanacJsonText(date)); }
 
 void PrintAlmanacDays(const AlmanacDays& days, bool json, std::ostream& out)
 {

@@ -34,13 +34,13 @@ std::optional<unsigned> ParseAnimalsArgument(std::string_view text, std::string&
 // --count N: 1..1000.
 std::optional<std::size_t> ParseCountArgument(std::string_view text, std::string& error);
 
-// The day's entry with exactly the keys of --day --json's "almanac"; null
-// outside 1901..2100.
-nlohmann::ordered_json AlmanacObject(TDateTime date);
-
-// The same object as JSON text on one line, written directly (a year of
-// --almanac --json is mostly this): what AlmanacObject's dump gives.
+// The day's entry as JSON text on one line, with exactly the keys of --day
+// --json's "almanac", written directly (a year of --almanac --json is mostly
+// this); null outside 1901..2100.
 std::string AlmanacJsonText(TDateTime date);
+
+// The same entry as an object (that text read back).
+nlohmann::ordered_json AlmanacObject(TDateTime date);
 
 // --almanac: each day's page, a blank line between; --json an array of
 // {"date", "almanac"}, one day a line.
