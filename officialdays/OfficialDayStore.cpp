@@ -406,6 +406,13 @@ OfficialCalendar& SharedOfficialCalendar()
     return *shared;
 }
 
+std::vector<std::string> OfficialCalendar::NewProblems()
+{
+    std::vector<std::string> fresh(problems_.begin() + static_cast<std::ptrdiff_t>(problemsTaken_), problems_.end());
+    problemsTaken_ = problems_.size();
+    return fresh;
+}
+
 void SetSharedOfficialDaysFolders(std::vector<std::string> folders) { SharedSlot().emplace(std::move(folders)); }
 
 const std::vector<std::string>& SharedOfficialDaysFolders() { return SharedOfficialCalendar().Folders(); }

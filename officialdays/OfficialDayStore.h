@@ -101,6 +101,9 @@ public:
     std::optional<TDateTime> LastDayKnownFrom(int year);
     // "FILE:LINE: problem" for each file passed over so far.
     const std::vector<std::string>& Problems() const { return problems_; }
+    // Those of Problems() noted since the last call: for a program that says
+    // each once, as it comes.
+    std::vector<std::string> NewProblems();
     // Drops what was read: the files are read again when next asked for (a
     // fresh import is seen). The problems noted so far stay.
     void Forget();
@@ -122,6 +125,7 @@ private:
     const OfficialYear* last_ = nullptr;  // the year asked for last
     TDateTime lastFirst_ = 0;             // and its 1 January
     std::vector<std::string> problems_;
+    std::size_t problemsTaken_ = 0;  // how many NewProblems() has given
     void ScanHeld();
     bool scanned_ = false;
     std::optional<int> firstHeld_, lastHeld_;

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <set>
 #include <string>
 
 #include <QtGlobal>
@@ -49,22 +48,15 @@ const AnniversaryFile& StoredList()
     return cache.List;
 }
 
-// A year file of the office calendar that cannot be used is passed over:
-// said once on standard error, with the file and the problem.
-void SayOfficialProblems(const OfficialCalendar& official)
-{
-    static std::set<std::string> said;
-    for (const std::string& problem : official.Problems())
-        if (said.insert(problem).second) qWarning("%s", problem.c_str());
-}
-
 }  // namespace
 
 std::u16string DayDescriptionWithAnniversaries(PageVariant variant, TDateTime date)
 {
     OfficialCalendar& official = SharedOfficialCalendar();
     std::u16string text = WithOfficialDay(DayDescriptionOf(variant, date), &official, date);
-    SayOfficialProblems(official);
+    // A year file that cannot be used is passed over, and said once on
+    // standard error with the file and the problem.
+    for (const std::string& problem : official.NewProblems()) qWarning("%s", problem.c_str());
     for (const StoredAnniversary& a : AnniversariesOn(StoredList(), date)) text += u" " + FromUtf8(a.Name);
     return text;
 }

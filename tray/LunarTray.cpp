@@ -308,8 +308,8 @@ void LunarTray::ShowToday()
     const QString tip = ToQString(ToolTipOf(today_, anniversaries_, &SharedOfficialCalendar()));
     // A year file of the office calendar that cannot be used: in the tooltip,
     // and once on standard error.
-    for (const std::string& problem : SharedOfficialCalendar().Problems())
-        if (problemsSaid_.insert(problem).second) std::cerr << "lunar-calendar-tray: " << problem << "\n";
+    for (const std::string& problem : SharedOfficialCalendar().NewProblems())
+        std::cerr << "lunar-calendar-tray: " << problem << "\n";
     if (tip != tip_) {
         tip_ = tip;
         if (icon_) ShowToolTip(*icon_, tip_);

@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "AnniversaryStore.h"
@@ -138,7 +137,6 @@ private:
     QSystemTrayIcon* icon_ = nullptr;
     QIcon picture_;  // today's face, for the icon when it is made
     QString tip_;
-    std::set<std::string> problemsSaid_;  // the office calendar's unusable files said on stderr
     QTimer areaLook_;
     QElapsedTimer areaWait_;
     QMenu* menu_;

@@ -233,12 +233,18 @@ TEST_F(OfficialStore, LooksUpYearsLazilyInOrder)
     ASSERT_EQ(calendar.Problems().size(), 1u);
     EXPECT_EQ(calendar.Problems()[0].rfind((user / "2026.csv").string() + ":1: not the office calendar's CSV", 0), 0u)
         << calendar.Problems()[0];
+    EXPECT_EQ(calendar.NewProblems(), calendar.Problems());
+    EXPECT_TRUE(calendar.NewProblems().empty()) << "each problem is new once";
     EXPECT_FALSE(calendar.Find(Day(2028, 1, 1)));
     EXPECT_EQ(calendar.Problems().size(), 1u) << "2027 is not read before it is asked for";
     EXPECT_FALSE(calendar.Find(Day(2027, 1, 1)));
     EXPECT_FALSE(calendar.Find(Day(2030, 1, 1)));
     ASSERT_EQ(calendar.Problems().size(), 3u);
     EXPECT_NE(calendar.Problems()[2].find("holds the year 2027, not 2030"), std::string::npos);
+    EXPECT_EQ(calendar.NewProblems(), std::vector<std::string>(calendar.Problems().begin() + 1, calendar.Problems().end()));
+    calendar.Forget();
+    EXPECT_FALSE(calendar.Find(Day(2027, 1, 1)));
+    EXPECT_TRUE(calendar.NewProblems().empty()) << "a file read again is not said again";
 }
 
 TEST(OfficialFolders, UserImportsFirstThenTheShippedOnes)
