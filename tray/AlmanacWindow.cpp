@@ -130,16 +130,10 @@ AlmanacWindow::AlmanacWindow(TDateTime day, QWidget* parent) : QWidget(parent, Q
 void AlmanacWindow::AnnounceCurrentLine()
 {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(list_Entry);
-    QListWidgetItem* current = list_Entry->currentItem();
-    if (!list || !current || !list_Entry->hasFocus()) return;
-    for (int i = 0; i < list->childCount(); ++i) {
-        QAccessibleInterface* line = list->child(i);
-        if (line && line->text(QAccessible::Name) == current->text()) {
-            QAccessibleEvent focus(line, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-            return;
-        }
-    }
+    QAccessibleInterface* line = list ? list->child(list_Entry->currentRow()) : nullptr;  // a line a row
+    if (!line || !list_Entry->hasFocus()) return;
+    QAccessibleEvent focus(line, QAccessible::Focus);
+    SendAccessibleEvent(focus);
 }
 
 bool AlmanacWindow::ShowDay(TDateTime day)

@@ -60,11 +60,21 @@ private slots:
     // are rewritten, not made anew (a screen reader keeps its place).
     void theFocusKeepsItsLine()
     {
+        QStringList focused;  // the lines screen readers are told hold the focus
+        SetAnnouncementObserver([&](const QAccessibleEvent& event) {
+            if (event.type() == QAccessible::Focus && event.accessibleInterface())
+                focused << event.accessibleInterface()->text(QAccessible::Name);
+        });
         AlmanacWindow window(MakeDate(2026, 12, 18));
         QCOMPARE(window.status->LastMessage(), QString());  // the opening is spoken by the window itself
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(window.list_Entry->currentRow(), 1);
+        QTRY_COMPARE(focused.size(), 1);
+        QVERIFY2(focused[0].startsWith(QStringLiteral("宜：")), qPrintable(focused[0]));
+        SetAnnouncementObserver(nullptr);
         QTest::keyClick(window.list_Entry, Qt::Key_Down);
         QListWidgetItem* avoid = window.list_Entry->currentItem();
         QVERIFY(avoid->text().startsWith(QStringLiteral("忌：")));
