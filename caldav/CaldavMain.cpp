@@ -14,7 +14,6 @@
 #include <QDateTime>
 #include <QTextStream>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -96,9 +95,7 @@ Request Parse(const QStringList& args)
             if (!r.Only) throw UsageError{QString::fromStdString(error)};
             // The almanac's days are the export's only with --ics --almanac; a
             // server gets the anniversaries and the days off, never 農民曆.
-            if (std::find(r.Only->begin(), r.Only->end(), AlmanacCategory) != r.Only->end())
-                throw UsageError{u"--only "_s + QString::fromUtf8(AlmanacCategory.data(), AlmanacCategory.size()) +
-                                 u" needs --ics with --almanac"_s};
+            if (NamesAlmanacCategory(*r.Only)) throw UsageError{QString::fromStdString(AlmanacCategoryRefusal)};
         } else if (name == u"--remind") {
             if (r.Remind) throw UsageError{u"--remind may be given only once"_s};
             const QString v = take();

@@ -3,7 +3,10 @@
 // almanac day (農民曆) is written only when asked for (--almanac).
 #pragma once
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "FolkFestivals.h"
 
@@ -19,3 +22,11 @@ inline constexpr IcsCategory IcsCategories[] = {
 };
 
 inline constexpr std::string_view AlmanacCategory = "農民曆";
+
+// --only names 農民曆, which only --ics with --almanac writes: elsewhere (a
+// plain export, a CalDAV sync) it is refused with AlmanacCategoryRefusal.
+inline bool NamesAlmanacCategory(const std::vector<std::string>& only)
+{
+    return std::find(only.begin(), only.end(), AlmanacCategory) != only.end();
+}
+inline const std::string AlmanacCategoryRefusal = "--only " + std::string(AlmanacCategory) + " needs --ics with --almanac";

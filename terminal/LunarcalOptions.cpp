@@ -690,9 +690,8 @@ ParsedArguments ParseLunarcalArguments(const std::vector<std::string>& args)
     // it whatever else --only keeps.
     if (options.OnlyCategories) {
         std::vector<std::string>& only = *options.OnlyCategories;
-        const bool named = std::find(only.begin(), only.end(), AlmanacCategory) != only.end();
-        if (named && !(options.Mode == M::Ics && options.Almanac))
-            return fail("--only " + std::string(AlmanacCategory) + " needs --ics with --almanac");
+        const bool named = NamesAlmanacCategory(only);
+        if (named && !(options.Mode == M::Ics && options.Almanac)) return fail(AlmanacCategoryRefusal);
         if (!named && options.Almanac) only.emplace_back(AlmanacCategory);
     }
     if (dateText && options.Mode == M::Almanac) {  // lunarcal --almanac --json 2026-12-18
