@@ -70,19 +70,15 @@ void WriteFile(const std::filesystem::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// How many times the windows read the file: each reading reports its unreadable line.
-int readings = 0;
-void CountReadings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtWarningMsg && message.contains(u"not read, kept as it stands"_qs)) ++readings;
-}
-
-// Warnings that name a file, as the windows say a file they pass over.
+// The warnings the windows write: a file they read reports its unreadable
+// line; an office-calendar file they pass over is named.
 QStringList warnings;
 void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtWarningMsg) warnings << message;
 }
+// How many times the windows read the anniversary file.
+int Readings() { return int(warnings.filter(u"not read, kept as it stands"_qs).size()); }
 
 }  // namespace
 
@@ -125,8 +121,8 @@ private slots:
                   "a line of no sense\n"
                   "賞月=8-15\n"
                   "祖父忌日=閏7-29\n");  // 2026 has no leap 7th month: the ordinary 7-29, 10 September
-        readings = 0;
-        const QtMessageHandler previous = qInstallMessageHandler(CountReadings);
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(KeepWarnings);
         Window w = Open(v, midAutumn);
         const QString expected = DescriptionOf(v, midAutumn) + u" 媽媽生日 賞月"_qs;
         for (bool caption : {false, true})
@@ -147,12 +143,12 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 
         // An unchanged file is not read again; a change is seen by the next description.
-        QCOMPARE(readings, 1);
+        QCOMPARE(Readings(), 1);
         std::string reason;
         QCOMPARE(RemoveAnniversary(file_, "賞月", reason), StoreResult::Done);
         QCOMPARE(AccessibleText(CellOf(w, midAutumn), QAccessible::Description), DescriptionOf(v, midAutumn) + u" 媽媽生日"_qs);
         QCOMPARE(AccessibleText(CellOf(w, before), QAccessible::Description), DescriptionOf(v, before));
-        QCOMPARE(readings, 2);
+        QCOMPARE(Readings(), 2);
         qInstallMessageHandler(previous);
         std::filesystem::remove(file_);
         QCOMPARE(AccessibleText(CellOf(w, midAutumn), QAccessible::Description), DescriptionOf(v, midAutumn));
